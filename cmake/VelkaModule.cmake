@@ -1,0 +1,22 @@
+# One folder, one library: every .cpp in the folder belongs to it, so adding a file needs no CMake edit.
+function(velka_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC velka_util ${M_DEPS} PRIVATE velka_warnings ${M_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE velka_util ${M_DEPS})
+  endif()
+endfunction()
+
+# One test executable per folder under tests/native, discovered by ctest.
+function(velka_test name)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main velka_warnings)
+  target_compile_definitions(test_${name} PRIVATE VELKA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS "native;${T_LABELS}")
+endfunction()

@@ -1,0 +1,69 @@
+#include "runtime/runtime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <asio/steady_timer.hpp>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+namespace velka::runtime {
+namespace {
+
+TEST(Runtime, BlockingWorkRunsOffTheWorkersAndResumesWithItsResult) {
+    Runtime rt({.workers = 2, .blocking_threads = 2});
+    std::promise<std::pair<int, bool>> done;
+    spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
+        const auto worker = std::this_thread::get_id();
+        const auto blocking_thread = co_await run_blocking(rt.blocking_pool(), [] { return std::this_thread::get_id(); });
+        const int value = co_await run_blocking(rt.blocking_pool(), [] { return 42; });
+        done.set_value({value, blocking_thread != worker});
+    }());
+    auto [value, elsewhere] = done.get_future().get();
+    EXPECT_EQ(value, 42);
+    EXPECT_TRUE(elsewhere);
+}
+
+TEST(Runtime, ExceptionsNeverEscapeATaskAndReachTheReporter) {
+    std::promise<std::string> reported;
+    set_unhandled_task_error([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reported.set_value(e.what());
+        }
+    });
+    {
+        Runtime rt({.workers = 1, .blocking_threads = 1});
+        spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
+            co_await run_blocking(rt.blocking_pool(), []() -> int { throw std::runtime_error("boom"); });
+        }());
+        EXPECT_EQ(reported.get_future().get(), "boom");
+        // The worker is still serving after the failure.
+        std::promise<void> later;
+        spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
+            later.set_value();
+            co_return;
+        }());
+        later.get_future().get();
+    }
+    set_unhandled_task_error(nullptr);
+}
+
+TEST(Runtime, StopDropsPendingTimersWithoutHanging) {
+    Runtime rt({.workers = 2, .blocking_threads = 1});
+    std::atomic<bool> finished{false};
+    spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
+        asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::hours(1));
+        co_await timer.async_wait(asio::use_awaitable);
+        finished = true;
+    }());
+    rt.stop();
+    rt.stop();
+    EXPECT_FALSE(finished);
+}
+
+}  // namespace
+}  // namespace velka::runtime

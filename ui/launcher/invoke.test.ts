@@ -1,0 +1,35 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { inApp, invoke } from './invoke';
+
+function installChannel(reply: (message: unknown) => unknown) {
+  const sent: unknown[] = [];
+  (window as unknown as Record<string, unknown>).webkit = {
+    messageHandlers: { velka: { postMessage: async (m: unknown) => (sent.push(m), reply(m)) } },
+  };
+  return sent;
+}
+
+afterEach(() => {
+  delete (window as unknown as Record<string, unknown>).webkit;
+});
+
+describe('invoke', () => {
+  it('rejects outside the app', async () => {
+    expect(inApp()).toBe(false);
+    await expect(invoke('app_info')).rejects.toBe('native channel unavailable');
+  });
+
+  it.each([
+    [{ ok: true, value: { version: '0.1.3' } }, 'resolves', { version: '0.1.3' }],
+    [{ ok: true, value: null }, 'resolves', null],
+    [{ ok: false, error: { code: 'network', message: 'x' } }, 'rejects', { code: 'network', message: 'x' }],
+    [{ ok: false, error: 'Command x not allowed by ACL' }, 'rejects', 'Command x not allowed by ACL'],
+    [42, 'rejects', 'malformed reply'],
+  ])('maps the envelope %j', async (reply, how, expected) => {
+    const sent = installChannel(() => reply);
+    const call = invoke('app_info', { a: 1 });
+    if (how === 'resolves') await expect(call).resolves.toEqual(expected);
+    else await expect(call).rejects.toEqual(expected);
+    expect(sent).toEqual([{ cmd: 'app_info', args: { a: 1 } }]);
+  });
+});

@@ -1,0 +1,28 @@
+// The page's one way to the native side: post {cmd, args} to the native message handler and resolve
+// with its reply envelope. The reply is {ok: true, value} or {ok: false, error}; a failure rejects with
+// the raw error value (a CommandError object or a plain text).
+type Envelope = { ok: true; value: unknown } | { ok: false; error: unknown };
+
+interface NativeChannel {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+function channel(): NativeChannel | undefined {
+  const w = window as unknown as { webkit?: { messageHandlers?: { velka?: NativeChannel } } };
+  return w.webkit?.messageHandlers?.velka;
+}
+
+export function inApp(): boolean {
+  return channel() !== undefined;
+}
+
+export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  const target = channel();
+  if (!target) throw 'native channel unavailable';
+  const reply = (await target.postMessage({ cmd, args })) as Envelope;
+  if (reply && typeof reply === 'object' && 'ok' in reply) {
+    if (reply.ok) return reply.value as T;
+    throw reply.error;
+  }
+  throw 'malformed reply';
+}

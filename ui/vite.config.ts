@@ -1,0 +1,22 @@
+import { defineConfig } from 'vitest/config';
+
+// The built files are embedded into the executable, so the output is kept to what the page loads:
+// one script chunk, one style sheet, the fonts and the icon; no public folder and no source maps.
+export default defineConfig({
+  publicDir: false,
+  build: {
+    outDir: process.env.VELKA_UI_OUT ?? 'dist',
+    emptyOutDir: true,
+    sourcemap: false,
+    target: 'es2022',
+    cssCodeSplit: false,
+    rollupOptions: {
+      output: { codeSplitting: false },
+    },
+  },
+  test: {
+    environment: 'jsdom',
+    include: ['**/*.test.{ts,tsx}'],
+    exclude: ['node_modules/**', 'e2e/**'],
+  },
+});
