@@ -14,7 +14,8 @@ UnhandledTaskError g_handler;
 Runtime::Runtime() : Runtime(Options{}) {}
 
 Runtime::Runtime(Options options)
-    : work_(asio::make_work_guard(io_)), blocking_(options.blocking_threads == 0 ? 1 : options.blocking_threads) {
+    : work_(asio::make_work_guard(io_)),
+      blocking_(options.blocking_threads == 0 ? 1 : options.blocking_threads) {
     const unsigned count = options.workers == 0 ? 1 : options.workers;
     workers_.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
@@ -32,7 +33,9 @@ Runtime::Runtime(Options options)
     }
 }
 
-Runtime::~Runtime() { stop(); }
+Runtime::~Runtime() {
+    stop();
+}
 
 void Runtime::stop() {
     if (stopped_) return;

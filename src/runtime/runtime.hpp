@@ -20,7 +20,7 @@
 namespace velka::runtime {
 
 class Runtime {
-public:
+  public:
     struct Options {
         unsigned workers = 4;
         unsigned blocking_threads = 8;
@@ -39,7 +39,7 @@ public:
     // Stops both pools and joins their threads. Pending tasks are dropped unanswered. Idempotent.
     void stop();
 
-private:
+  private:
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     asio::thread_pool blocking_;
@@ -62,15 +62,14 @@ template <class F>
 asio::awaitable<std::invoke_result_t<F>> run_blocking(asio::thread_pool& pool, F work) {
     using R = std::invoke_result_t<F>;
     co_return co_await asio::co_spawn(
-        pool.get_executor(),
-        [work = std::move(work)]() mutable -> asio::awaitable<R> { co_return work(); },
+        pool.get_executor(), [work = std::move(work)]() mutable -> asio::awaitable<R> { co_return work(); },
         asio::use_awaitable);
 }
 
 // Hands a callable to the thread that owns the windows (the GTK main thread in the app, a loop of the
 // test's own in tests). Replies to the page are delivered only through this.
 class MainThread {
-public:
+  public:
     virtual ~MainThread() = default;
     virtual void post(std::function<void()> work) = 0;
 };
