@@ -11,11 +11,12 @@ namespace velka::platform {
 
 // Accepts exactly one answer per call; later answers are ignored. Safe to call from any thread: the
 // implementation delivers the answer on the main thread, or drops it when the page or window is gone.
+// Answers are ordered_json because key order is part of some answers (AppInfo, CommandError).
 class Responder {
 public:
     virtual ~Responder() = default;
-    virtual void resolve(nlohmann::json value) = 0;
-    virtual void reject(nlohmann::json error) = 0;
+    virtual void resolve(nlohmann::ordered_json value) = 0;
+    virtual void reject(nlohmann::ordered_json error) = 0;
 };
 
 struct CommandCall {

@@ -1,0 +1,70 @@
+#include "shell/command_table.hpp"
+
+#include "shell/app_info.hpp"
+#include "shell/unbuilt_command.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace velka::shell {
+
+namespace {
+
+constexpr ArgSpec kTokens{"tokens", ArgKind::State};
+constexpr ArgSpec kPending{"pending", ArgKind::State};
+
+constexpr ArgSpec kTokensOnly[] = {kTokens};
+constexpr ArgSpec kPendingOnly[] = {kPending};
+constexpr ArgSpec kSignInArgs[] = {kTokens, {"locale", ArgKind::OptionalText}};
+constexpr ArgSpec kOpenSiteArgs[] = {{"path", ArgKind::Text}};
+constexpr ArgSpec kApiRequestArgs[] = {kTokens,
+                                       {"method", ArgKind::Text},
+                                       {"path", ArgKind::Text},
+                                       {"body", ArgKind::OptionalJson},
+                                       {"headers", ArgKind::OptionalTextMap}};
+constexpr ArgSpec kPingServerArgs[] = {kTokens, {"serverId", ArgKind::Text}};
+constexpr ArgSpec kOpenCheckoutArgs[] = {{"url", ArgKind::Text}};
+constexpr ArgSpec kLaunchServerArgs[] = {
+    kTokens, {"serverId", ArgKind::Text}, {"locale", ArgKind::OptionalText}};
+constexpr std::span<const ArgSpec> kNoArgs{};
+
+constexpr ImmediateBody kAppInfo = [](AppState&, const CommandArgs&) -> CommandReply { return app_info(); };
+
+constexpr std::array<CommandSpec, 14> kCommands = {{
+    {"sign_in", kSignInArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
+    {"app_info", kNoArgs, kAppInfo},
+    {"sign_out", kTokensOnly, TaskBody{&unbuilt_task_command}},  // the session module provides it later
+    {"open_site", kOpenSiteArgs, ImmediateBody{&unbuilt_immediate_command}},  // the links module, later
+    {"auth_status", kTokensOnly, TaskBody{&unbuilt_task_command}},  // the session module provides it later
+    {"api_request", kApiRequestArgs, TaskBody{&unbuilt_task_command}},  // the session module, later
+    {"ping_server", kPingServerArgs, TaskBody{&unbuilt_task_command}},  // the games module provides it later
+    {"diagnostics", kTokensOnly, TaskBody{&unbuilt_task_command}},      // the diagnostics module, later
+    {"detect_games", kNoArgs, TaskBody{&unbuilt_task_command}},         // the games module provides it later
+    {"check_update", kPendingOnly, TaskBody{&unbuilt_task_command}},    // the update module provides it later
+    {"open_checkout", kOpenCheckoutArgs,
+     ImmediateBody{&unbuilt_immediate_command}},                            // the links module, later
+    {"launch_server", kLaunchServerArgs, TaskBody{&unbuilt_task_command}},  // the games module, later
+    {"cancel_sign_in", kNoArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
+    {"install_update", kPendingOnly, TaskBody{&unbuilt_task_command}},  // the update module, later
+}};
+
+// find_command rejects other lengths before it compares any name.
+static_assert(std::all_of(kCommands.begin(), kCommands.end(), [](const CommandSpec& spec) {
+    return spec.name.size() >= kShortestCommandName && spec.name.size() <= kLongestCommandName;
+}));
+
+}  // namespace
+
+std::span<const CommandSpec> command_table() {
+    return kCommands;
+}
+
+const CommandSpec* find_command(std::string_view name) {
+    if (name.size() < kShortestCommandName || name.size() > kLongestCommandName) return nullptr;
+    for (const CommandSpec& spec : kCommands) {
+        if (spec.name.size() == name.size() && spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace velka::shell
