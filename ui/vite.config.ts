@@ -10,6 +10,9 @@ export default defineConfig({
     sourcemap: false,
     target: 'es2022',
     cssCodeSplit: false,
+    // Small fonts (the cyrillic-ext subsets) go inside the style sheet; the page icon stays a file because
+    // the page links it by address.
+    assetsInlineLimit: (file: string) => (file.endsWith('.png') ? false : undefined),
     rollupOptions: {
       output: { codeSplitting: false },
     },
@@ -17,6 +20,7 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
+    setupFiles: ['./test-setup.ts'],
     exclude: ['node_modules/**', 'e2e/**'],
   },
 });

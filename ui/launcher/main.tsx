@@ -1,9 +1,6 @@
 import { StrictMode, useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import '@fontsource-variable/manrope';
-import '@fontsource-variable/unbounded';
-import '@fontsource-variable/jetbrains-mono';
-import './main.css';
+import '../shared/styles/index.css';
 import { invoke } from './invoke';
 
 // A first page: it proves the channel by showing what app_info answers. The interface root replaces it.

@@ -1,0 +1,21 @@
+import type { ReactNode } from 'react';
+
+export type BadgeTone = 'neutral' | 'success' | 'warning' | 'danger' | 'info' | 'demo' | 'accent';
+
+export interface BadgeProps {
+  tone?: BadgeTone;
+  dot?: boolean;
+  live?: boolean;
+  title?: string;
+  children?: ReactNode;
+}
+
+export function Badge({ tone = 'neutral', dot = false, live = false, title, children }: BadgeProps) {
+  const className = tone === 'neutral' ? 'kv-badge' : `kv-badge kv-badge-${tone}`;
+  return (
+    <span className={className} title={title}>
+      {dot && <span className={live ? 'kv-dot kv-dot-live' : 'kv-dot'} />}
+      {children}
+    </span>
+  );
+}

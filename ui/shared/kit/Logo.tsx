@@ -1,0 +1,25 @@
+import { LogoMark } from './LogoMark';
+
+export interface LogoProps {
+  compact?: boolean;
+  size?: number;
+}
+
+export function Logo({ compact = false, size = 30 }: LogoProps) {
+  return (
+    <span
+      role="img"
+      aria-label="KELU Velka"
+      style={{ display: 'inline-flex', alignItems: 'center', gap: 10 }}
+    >
+      <LogoMark size={size} />
+      {!compact && (
+        <span className="kv-logo-text">
+          <span className="kv-display" style={{ fontSize: size * 0.56, letterSpacing: '0.04em' }}>
+            KELU <span style={{ color: 'var(--kv-accent)' }}>VELKA</span>
+          </span>
+        </span>
+      )}
+    </span>
+  );
+}

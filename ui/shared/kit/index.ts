@@ -1,0 +1,12 @@
+export { Icon, type IconProps } from './Icon';
+export { iconPaths, type IconName } from './iconPaths';
+export { LogoMark } from './LogoMark';
+export { Logo } from './Logo';
+export { Button, buttonClass, type ButtonProps, type ButtonVariant, type ButtonSize } from './Button';
+export { Badge, type BadgeTone } from './Badge';
+export { Skeleton } from './Skeleton';
+export { SkeletonGrid } from './SkeletonGrid';
+export { StatePanel, type StateKind } from './StatePanel';
+export { Notice, type NoticeTone } from './Notice';
+export { seededRandom } from './seededRandom';
+export { GameArt } from './GameArt';
