@@ -1,0 +1,11 @@
+export * from './enums';
+export * from './servers';
+export * from './account';
+export * from './commerce';
+export * from './news';
+export * from './platform';
+export * from './requests';
+export * from './native';
+export { dropPastNextWipe, wipeFlags, type WipeFlags } from './wipe';
+export { parseStoredServer } from './storedServers';
+export { switchValidationMessagesToUkrainian } from './validationLocale';

@@ -1,0 +1,21 @@
+import { z } from 'zod';
+import { GameId, Locale, NewsKind } from './enums';
+import { Int, Time } from './primitives';
+
+export const NewsItem = z.object({
+  id: z.string(),
+  slug: z.string(),
+  kind: NewsKind,
+  title: z.string(),
+  summary: z.string(),
+  body: z.string(),
+  gameId: GameId.nullable(),
+  publishedAt: Time,
+  isDemo: z.boolean(),
+  lang: Locale,
+});
+export type NewsItem = z.infer<typeof NewsItem>;
+
+// News published after `since` count as new.
+export const NewsUnread = z.object({ count: Int, since: Time });
+export type NewsUnread = z.infer<typeof NewsUnread>;

@@ -1,0 +1,7 @@
+import { z } from 'zod';
+import { uk } from 'zod/locales';
+
+// Validation messages in Ukrainian, like the rest of the shared package. The launcher never shows them.
+export function switchValidationMessagesToUkrainian(): void {
+  z.config(uk());
+}
