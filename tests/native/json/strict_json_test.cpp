@@ -1,0 +1,120 @@
+#include "net/strict_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace velka::net {
+namespace {
+
+using namespace std::string_literals;
+
+std::string nested_arrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// Objects and arrays alternating, so both kinds of container count towards the depth.
+std::string nested_mixed(std::size_t depth) {
+    std::string open;
+    std::string close;
+    for (std::size_t i = 0; i < depth; ++i) {
+        open += i % 2 == 0 ? "{\"k\":" : "[";
+        close.insert(0, i % 2 == 0 ? "}" : "]");
+    }
+    return open + "0" + close;
+}
+
+struct Case {
+    const char* name;
+    std::string text;
+    JsonError::Kind kind;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StrictJsonRefuses : public testing::TestWithParam<Case> {};
+
+TEST_P(StrictJsonRefuses, WithTheRightKindAndWithoutThrowing) {
+    const auto& c = GetParam();
+    auto sorted = parse_json_strict(c.text);
+    ASSERT_FALSE(sorted.ok());
+    EXPECT_EQ(sorted.error().kind, c.kind) << sorted.error().detail;
+    auto ordered = parse_ordered_json_strict(c.text);
+    ASSERT_FALSE(ordered.ok());
+    EXPECT_EQ(ordered.error().kind, c.kind) << ordered.error().detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrictJsonRefuses,
+    testing::Values(
+        Case{"duplicate_top", R"({"a":1,"a":2})", JsonError::Kind::duplicate_key},
+        Case{"duplicate_nested", R"({"x":{"b":[],"c":0,"b":null}})", JsonError::Kind::duplicate_key},
+        Case{"duplicate_after_equal_escape", R"({"a":1,"\u0061":2})", JsonError::Kind::duplicate_key},
+        Case{"depth_129_arrays", nested_arrays(129), JsonError::Kind::too_deep},
+        Case{"depth_129_mixed", nested_mixed(129), JsonError::Kind::too_deep},
+        Case{"depth_far_too_deep", std::string(100000, '['), JsonError::Kind::too_deep},
+        Case{"invalid_utf8_ff", "\"\xff\"", JsonError::Kind::syntax},
+        Case{"invalid_utf8_overlong", "\"\xc0\xaf\"", JsonError::Kind::syntax},
+        Case{"invalid_utf8_truncated", "\"\xe2\x82\"", JsonError::Kind::syntax},
+        Case{"utf8_encoded_surrogate", "\"\xed\xa0\x80\"", JsonError::Kind::syntax},
+        Case{"invalid_utf8_in_key", "{\"\xfe\":1}", JsonError::Kind::syntax},
+        Case{"lone_high_surrogate", R"("\ud800")", JsonError::Kind::syntax},
+        Case{"high_surrogate_then_letter", R"("\ud800\u0041")", JsonError::Kind::syntax},
+        Case{"lone_low_surrogate", R"("\udc00")", JsonError::Kind::syntax},
+        Case{"trailing_value", "{} {}", JsonError::Kind::syntax},
+        Case{"trailing_bracket", "[1]]", JsonError::Kind::syntax},
+        Case{"trailing_text", "\"abc\"x", JsonError::Kind::syntax},
+        Case{"trailing_nul", "1\0"s, JsonError::Kind::syntax},
+        Case{"nul_then_second_value", "{\"a\":1}\0{\"a\":2}"s, JsonError::Kind::syntax},
+        Case{"empty", "", JsonError::Kind::syntax}, Case{"white_space_only", " \n", JsonError::Kind::syntax},
+        Case{"truncated_object", R"({"a":)", JsonError::Kind::syntax},
+        Case{"number_overflow", "1e400", JsonError::Kind::syntax},
+        Case{"raw_control_in_string", "\"a\nb\"", JsonError::Kind::syntax}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(StrictJson, AcceptsTheDeepestAllowedNesting) {
+    EXPECT_TRUE(parse_json_strict(nested_arrays(kMaxJsonDepth)).ok());
+    EXPECT_TRUE(parse_ordered_json_strict(nested_mixed(kMaxJsonDepth)).ok());
+}
+
+TEST(StrictJson, ReadsValidTextWithSurroundingWhiteSpace) {
+    auto value = parse_json_strict(" \r\n\t{\"a\":[1,-2,3.5,true,null],\"b\":{\"a\":\"\\ud83d\\ude00\"}} \n");
+    ASSERT_TRUE(value.ok()) << value.error().detail;
+    EXPECT_EQ((*value)["a"], nlohmann::json::parse("[1,-2,3.5,true,null]"));
+    // The same key in sibling objects is no duplicate.
+    EXPECT_EQ((*value)["b"]["a"], "\xf0\x9f\x98\x80");
+}
+
+TEST(StrictJson, OrderedReaderKeepsTheTextsKeyOrder) {
+    auto value = parse_ordered_json_strict(R"({"z":1,"a":{"y":2,"b":3}})");
+    ASSERT_TRUE(value.ok());
+    EXPECT_EQ(to_json_text(*value), R"({"z":1,"a":{"y":2,"b":3}})");
+}
+
+TEST(StrictJson, WritersReplaceInvalidUtf8InsteadOfThrowing) {
+    const nlohmann::json value = {{"k", std::string("a\xff"
+                                                    "b")}};
+    EXPECT_EQ(to_json_text(value),
+              "{\"k\":\"a\xef\xbf\xbd"
+              "b\"}");
+    EXPECT_EQ(to_json_text_ascii(value), R"({"k":"a\ufffdb"})");
+    const nlohmann::ordered_json ordered = {{"z", std::string("\xc3")}, {"a", 1}};
+    EXPECT_EQ(to_json_text(ordered), "{\"z\":\"\xef\xbf\xbd\",\"a\":1}");
+}
+
+TEST(StrictJson, AsciiWriterEscapesLineSeparators) {
+    const nlohmann::json value = std::string(
+        "a\xe2\x80\xa8"
+        "b\xc3\xa9");
+    EXPECT_EQ(to_json_text_ascii(value), R"("a\u2028b\u00e9")");
+    EXPECT_EQ(to_json_text(value),
+              "\"a\xe2\x80\xa8"
+              "b\xc3\xa9\"");
+}
+
+}  // namespace
+}  // namespace velka::net
