@@ -17,9 +17,11 @@ std::string_view web_base_text();
 // that appending "/v1/..." never yields "//v1/...".
 std::string_view api_base();
 std::string_view web_base();
+std::string_view strip_one_trailing_slash(std::string_view base_text);
 
 // Pure validation of a pair of bases: nothing when both are valid, else the first failure's text.
-std::optional<std::string> check_service_origins(std::string_view api_base_text, std::string_view web_base_text);
+std::optional<std::string> check_service_origins(std::string_view api_base_text,
+                                                 std::string_view web_base_text);
 
 // The build's ServiceOrigins, computed once (thread-safe) on first use and never again.
 const std::optional<std::string>& service_origins();
