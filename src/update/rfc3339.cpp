@@ -52,29 +52,16 @@ class Cursor {
     std::string_view text_;
 };
 
-// A leap second is inserted after 23:59:59 UTC on the last day of a month. The local time's day may differ
-// from the UTC day by one in either direction; the local day that maps to a month's last UTC day is then
-// the first of the next month (UTC is one day behind) or the day before the last (UTC is one day ahead).
+// A leap second is inserted after 23:59:59 UTC on the last day of a month. East of UTC the local day may be
+// one ahead of the UTC day, and is then the next month's first; the local day is never behind the UTC day
+// at 23:59 UTC, since no offset reaches 24 hours.
 bool is_month_end_leap_second(const DateTime& t) {
-    int utc_minute = t.hour * 60 + t.minute - t.offset_minutes;
-    int day_shift = 0;
-    if (utc_minute < 0) {
-        utc_minute += 24 * 60;
-        day_shift = -1;
-    } else if (utc_minute >= 24 * 60) {
-        utc_minute -= 24 * 60;
-        day_shift = 1;
-    }
-    if (utc_minute != 23 * 60 + 59) return false;
-    const int last = days_in_month(t.year, t.month);
-    switch (day_shift) {
-        case -1:
-            return t.day == 1;
-        case 1:
-            return t.day == last - 1;
-        default:
-            return t.day == last;
-    }
+    constexpr int kMinutesPerDay = 24 * 60;
+    const int local_minute = t.hour * 60 + t.minute;
+    const int utc_minute = local_minute - t.offset_minutes;
+    if (utc_minute == kMinutesPerDay - 1) return t.day == days_in_month(t.year, t.month);
+    if (utc_minute == -1) return t.day == 1;
+    return false;
 }
 
 }  // namespace
