@@ -1,6 +1,7 @@
 #include "update/manifest.hpp"
 
-#include "update/unique_keys_json.hpp"
+#include "net/strict_json.hpp"
+#include "net/url.hpp"
 
 namespace velka::update {
 namespace {
@@ -20,10 +21,9 @@ Result<std::optional<std::string>, ManifestError> optional_text(const Json& obje
     return std::optional<std::string>{value->get<std::string>()};
 }
 
-Result<std::optional<std::string>, ManifestError> optional_url(const Json& object,
-                                                               const UrlSyntaxCheck& url_parses) {
+Result<std::optional<std::string>, ManifestError> optional_url(const Json& object) {
     auto url = optional_text(object, "url");
-    if (url.ok() && url->has_value() && !url_parses(**url)) return fail(ManifestError::bad_url);
+    if (url.ok() && url->has_value() && !net::parse_url(**url).ok()) return fail(ManifestError::bad_url);
     return url;
 }
 
@@ -57,7 +57,7 @@ Result<PackageLink, ManifestError> complete_link(std::optional<std::string> url,
     return PackageLink{std::move(*url), std::move(*signature)};
 }
 
-Result<PlatformTable, ManifestError> read_platforms(const Json& platforms, const UrlSyntaxCheck& url_parses) {
+Result<PlatformTable, ManifestError> read_platforms(const Json& platforms) {
     if (!platforms.is_object()) return fail(ManifestError::wrong_type);
     PlatformTable table;
     for (const auto& [key, entry] : platforms.items()) {
@@ -67,7 +67,7 @@ Result<PlatformTable, ManifestError> read_platforms(const Json& platforms, const
             const Json* value = find_member(entry, name);
             if (value != nullptr && !value->is_string()) return fail(ManifestError::wrong_type);
         }
-        auto url = optional_url(entry, url_parses);
+        auto url = optional_url(entry);
         if (!url.ok()) return fail(url.error());
         auto link = complete_link(std::move(*url), optional_text(entry, "signature").value());
         if (!link.ok()) return fail(link.error());
@@ -78,12 +78,11 @@ Result<PlatformTable, ManifestError> read_platforms(const Json& platforms, const
 
 }  // namespace
 
-Result<UpdateManifest, ManifestError> read_manifest(std::string_view json_text,
-                                                    const UrlSyntaxCheck& url_parses) {
-    auto document = parse_json_with_unique_keys(json_text);
+Result<UpdateManifest, ManifestError> read_manifest(std::string_view json_text) {
+    auto document = net::parse_json_strict(json_text);
     if (!document.ok()) {
-        return fail(document.error() == JsonFault::duplicate_key ? ManifestError::duplicate_member
-                                                                 : ManifestError::syntax);
+        const bool duplicate = document.error().kind == net::JsonError::Kind::duplicate_key;
+        return fail(duplicate ? ManifestError::duplicate_member : ManifestError::syntax);
     }
     const Json& json = *document;
     if (!json.is_object()) return fail(ManifestError::not_an_object);
@@ -97,7 +96,7 @@ Result<UpdateManifest, ManifestError> read_manifest(std::string_view json_text,
 
     // The top-level `url` and `signature` are checked in either form, though only the single-package form
     // uses them: a manifest with a malformed member is refused whole.
-    auto top_url = optional_url(json, url_parses);
+    auto top_url = optional_url(json);
     if (!top_url.ok()) return fail(top_url.error());
     auto top_signature = optional_text(json, "signature");
     if (!top_signature.ok()) return fail(top_signature.error());
@@ -106,7 +105,7 @@ Result<UpdateManifest, ManifestError> read_manifest(std::string_view json_text,
 
     const Json* platforms = find_member(json, "platforms");
     if (platforms != nullptr && !platforms->is_null()) {
-        auto table = read_platforms(*platforms, url_parses);
+        auto table = read_platforms(*platforms);
         if (!table.ok()) return fail(table.error());
         manifest.packages = std::move(*table);
     } else {

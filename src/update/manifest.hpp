@@ -6,7 +6,6 @@
 #include "update/rfc3339.hpp"
 #include "update/semver.hpp"
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,7 +34,7 @@ struct UpdateManifest {
 };
 
 enum class ManifestError {
-    syntax,             // not JSON
+    syntax,             // not JSON the strict reader accepts (too deep or overflowing numbers included)
     duplicate_member,   // a member name given twice in one object (`version` and `name` included)
     not_an_object,      // the document is not a JSON object
     wrong_type,         // a known member, or a platform entry, has the wrong JSON type
@@ -47,14 +46,9 @@ enum class ManifestError {
     missing_signature,  // the single-package form or a platform entry without `signature`
 };
 
-// Whether a text parses as a URL; supplied by the caller so that the manifest follows the same URL parser
-// as the rest of the update check.
-using UrlSyntaxCheck = std::function<bool(std::string_view)>;
-
 // Reads a manifest strictly: exact member names, unknown members ignored, every listed member checked for
 // its type and syntax whichever form the manifest is in. Never throws.
-Result<UpdateManifest, ManifestError> read_manifest(std::string_view json_text,
-                                                    const UrlSyntaxCheck& url_parses);
+Result<UpdateManifest, ManifestError> read_manifest(std::string_view json_text);
 
 // The package for `platform_key`: the single package, or the per-platform entry under exactly that key
 // (byte for byte). Nothing when the per-platform form has no such key, whatever the top level holds.

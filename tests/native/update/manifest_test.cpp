@@ -10,12 +10,6 @@
 namespace velka::update {
 namespace {
 
-// Stands in for the URL parser: an absolute http(s) URL with no spaces parses, nothing else does.
-bool url_parses(std::string_view text) {
-    return (text.starts_with("https://") || text.starts_with("http://")) &&
-           text.find(' ') == std::string::npos;
-}
-
 // Manifests are written with "OURS" where this build's platform key goes.
 std::string with_platform_key(std::string text) {
     for (auto at = text.find("OURS"); at != std::string::npos; at = text.find("OURS")) {
@@ -25,7 +19,7 @@ std::string with_platform_key(std::string text) {
 }
 
 Result<UpdateManifest, ManifestError> read(const std::string& text) {
-    return read_manifest(with_platform_key(text), url_parses);
+    return read_manifest(with_platform_key(text));
 }
 
 constexpr const char* kUrl = "https://updates.example/velka-launcher/artifacts/setup.exe";
@@ -144,6 +138,11 @@ TEST(Manifest, RefusesInvalidManifestsForTheRightReason) {
          ManifestError::missing_signature},
         {"single form without url", R"({"version": "0.1.4", "signature": "s"})", ManifestError::missing_url},
         {"single form, url not a URL", R"({"version": "0.1.4", "url": "not a url", "signature": "s"})",
+         ManifestError::bad_url},
+        {"url without a host", R"({"version": "0.1.4", "url": "https://", "signature": "s"})",
+         ManifestError::bad_url},
+        {"url with a space in the host",
+         R"({"version": "0.1.4", "url": "https://updates .example/a", "signature": "s"})",
          ManifestError::bad_url},
         {"entry url not a URL", R"({"version": "0.1.4", "platforms": {
           "elsewhere": {"url": "setup.exe", "signature": "s"}}})",
