@@ -12,15 +12,35 @@
 namespace velka::runtime {
 namespace {
 
+// Coroutines take what they use as parameters: a lambda's captures would dangle once the temporary
+// closure is gone, while the coroutine frame keeps its parameters alive.
+asio::awaitable<void> blocking_round_trip(Runtime& rt, std::promise<std::pair<int, bool>>& done) {
+    const auto worker = std::this_thread::get_id();
+    const auto blocking_thread =
+        co_await run_blocking(rt.blocking_pool(), [] { return std::this_thread::get_id(); });
+    const int value = co_await run_blocking(rt.blocking_pool(), [] { return 42; });
+    done.set_value({value, blocking_thread != worker});
+}
+
+asio::awaitable<void> throw_from_blocking_pool(Runtime& rt) {
+    co_await run_blocking(rt.blocking_pool(), []() -> int { throw std::runtime_error("boom"); });
+}
+
+asio::awaitable<void> fulfil(std::promise<void>& promise) {
+    promise.set_value();
+    co_return;
+}
+
+asio::awaitable<void> wait_an_hour(std::atomic<bool>& finished) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::hours(1));
+    co_await timer.async_wait(asio::use_awaitable);
+    finished = true;
+}
+
 TEST(Runtime, BlockingWorkRunsOffTheWorkersAndResumesWithItsResult) {
     Runtime rt({.workers = 2, .blocking_threads = 2});
     std::promise<std::pair<int, bool>> done;
-    spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
-        const auto worker = std::this_thread::get_id();
-        const auto blocking_thread = co_await run_blocking(rt.blocking_pool(), [] { return std::this_thread::get_id(); });
-        const int value = co_await run_blocking(rt.blocking_pool(), [] { return 42; });
-        done.set_value({value, blocking_thread != worker});
-    }());
+    spawn_detached(rt.executor(), blocking_round_trip(rt, done));
     auto [value, elsewhere] = done.get_future().get();
     EXPECT_EQ(value, 42);
     EXPECT_TRUE(elsewhere);
@@ -37,16 +57,11 @@ TEST(Runtime, ExceptionsNeverEscapeATaskAndReachTheReporter) {
     });
     {
         Runtime rt({.workers = 1, .blocking_threads = 1});
-        spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
-            co_await run_blocking(rt.blocking_pool(), []() -> int { throw std::runtime_error("boom"); });
-        }());
+        spawn_detached(rt.executor(), throw_from_blocking_pool(rt));
         EXPECT_EQ(reported.get_future().get(), "boom");
         // The worker is still serving after the failure.
         std::promise<void> later;
-        spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
-            later.set_value();
-            co_return;
-        }());
+        spawn_detached(rt.executor(), fulfil(later));
         later.get_future().get();
     }
     set_unhandled_task_error(nullptr);
@@ -55,11 +70,7 @@ TEST(Runtime, ExceptionsNeverEscapeATaskAndReachTheReporter) {
 TEST(Runtime, StopDropsPendingTimersWithoutHanging) {
     Runtime rt({.workers = 2, .blocking_threads = 1});
     std::atomic<bool> finished{false};
-    spawn_detached(rt.executor(), [&]() -> asio::awaitable<void> {
-        asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::hours(1));
-        co_await timer.async_wait(asio::use_awaitable);
-        finished = true;
-    }());
+    spawn_detached(rt.executor(), wait_an_hour(finished));
     rt.stop();
     rt.stop();
     EXPECT_FALSE(finished);
