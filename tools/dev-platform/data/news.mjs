@@ -1,0 +1,185 @@
+// The platform's news. Each item is written in Ukrainian first; English and Spanish versions exist for
+// most, not all (an item missing in the asked language is answered in Ukrainian with `lang` "uk").
+import { HOUR, DAY } from './time.mjs';
+
+export const news = [
+  {
+    id: 'e2b5c1d8-4a3f-4e6b-9c7d-0f1a2b3c4d5e',
+    slug: 'rust-forced-wipe-after-update',
+    kind: 'patch',
+    gameId: 'rust',
+    ago: 2 * HOUR,
+    isDemo: false,
+    lang: 'uk',
+    title: {
+      uk: 'Примусовий вайп на Rust-серверах після оновлення гри',
+      en: 'Forced wipe on the Rust servers after the game update',
+      es: 'Wipe forzado en los servidores de Rust tras la actualización del juego',
+    },
+    summary: {
+      uk: 'Розробники випустили щомісячне оновлення, тож усі наші Rust-сервери вайпнуться одночасно.',
+      en: 'The developers released the monthly update, so all our Rust servers will wipe at the same time.',
+      es: 'Los desarrolladores han publicado la actualización mensual, así que todos nuestros servidores de Rust harán wipe a la vez.',
+    },
+    body: {
+      uk: 'Сьогодні вийшло щомісячне оновлення Rust, і всі сервери гри мусять перейти на нову версію.\n\nЩо зміниться:\n• карту й креслення на всіх наших Rust-серверах буде очищено;\n• сервери перезапустяться о 21:00 за Києвом;\n• лаунчер підхопить нову версію сам, просто оновіть гру в Steam.\n\nДо зустрічі на новій карті!',
+      en: 'The monthly Rust update is out today, and every server of the game has to move to the new version.\n\nWhat changes:\n• the map and blueprints are cleared on all our Rust servers;\n• the servers restart at 21:00 Kyiv time;\n• the launcher picks up the new version by itself, just update the game in Steam.\n\nSee you on the new map!',
+      es: 'Hoy ha salido la actualización mensual de Rust y todos los servidores del juego deben pasar a la nueva versión.\n\nQué cambia:\n• se borran el mapa y los planos en todos nuestros servidores de Rust;\n• los servidores se reinician a las 21:00, hora de Kyiv;\n• el launcher detecta la nueva versión por sí solo: solo tienes que actualizar el juego en Steam.\n\n¡Nos vemos en el nuevo mapa!',
+    },
+  },
+  {
+    id: '9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d',
+    slug: 'survival-maintenance-plugins',
+    kind: 'maintenance',
+    gameId: 'minecraft',
+    ago: 1 * DAY,
+    isDemo: false,
+    lang: 'uk',
+    title: {
+      uk: 'Технічні роботи на Velka Survival',
+      en: 'Maintenance on Velka Survival',
+      es: 'Mantenimiento en Velka Survival',
+    },
+    summary: {
+      uk: 'Післязавтра сервер буде недоступний приблизно три години: оновлюємо плагіни й робимо резервну копію світу.',
+      en: 'The day after tomorrow the server will be down for about three hours while we update plugins and back up the world.',
+      es: 'Pasado mañana el servidor estará caído unas tres horas mientras actualizamos plugins y hacemos una copia del mundo.',
+    },
+    body: {
+      uk: 'Ми запланували технічні роботи на Velka Survival. Поки вони триватимуть, сервер буде вимкнено.\n\nОновимо плагіни приватів і економіки, перевіримо світ на пошкоджені чанки та зробимо повну резервну копію.\n\nТочний час робіт показано на сторінці сервера в лаунчері. Речі та приватні ділянки нікуди не зникнуть.',
+      en: 'We have scheduled maintenance on Velka Survival. The server will be offline while it runs.\n\nWe will update the land-claim and economy plugins, check the world for corrupted chunks and make a full backup.\n\nThe exact time is shown on the server page in the launcher. Your items and claims are safe.',
+      es: 'Hemos programado un mantenimiento en Velka Survival. Mientras dure, el servidor estará apagado.\n\nActualizaremos los plugins de terrenos y de economía, revisaremos el mundo en busca de chunks dañados y haremos una copia de seguridad completa.\n\nLa hora exacta aparece en la página del servidor en el launcher. Tus objetos y terrenos no corren ningún riesgo.',
+    },
+  },
+  {
+    id: '3c4d5e6f-7a8b-4c9d-8e0f-1a2b3c4d5e6f',
+    slug: 'launcher-server-history',
+    kind: 'news',
+    gameId: null,
+    ago: 3 * DAY,
+    isDemo: false,
+    lang: 'uk',
+    title: {
+      uk: "У лаунчері з'явилася історія онлайну серверів",
+      en: 'Server online history arrives in the launcher',
+      es: 'El historial de jugadores llega al launcher',
+    },
+    summary: {
+      uk: 'На сторінці кожного сервера тепер видно, скільки гравців було онлайн за добу й за тиждень.',
+      en: 'Every server page now shows how many players were online over the last day and week.',
+      es: 'La página de cada servidor muestra ahora cuántos jugadores hubo en línea durante el último día y la última semana.',
+    },
+    body: {
+      uk: "Відкрийте будь-який сервер у каталозі — під описом з'явився графік онлайну.\n\nПеремикайте період між 24 годинами та 7 днями, наводьте курсор на проміжок, щоб побачити точні цифри, а смуга під графіком покаже, коли сервер був недоступний.\n\nКрім того, каталог тепер запам'ятовує останній список серверів і показує його, навіть коли зв'язку з платформою немає.",
+      en: 'Open any server in the catalog and you will find an online chart under its description.\n\nSwitch the period between 24 hours and 7 days, hover over a slot to see exact figures, and check the strip under the chart to see when the server was down.\n\nThe catalog also remembers the last server list now and shows it even when the platform cannot be reached.',
+      es: 'Abre cualquier servidor del catálogo y verás un gráfico de jugadores en línea bajo su descripción.\n\nCambia el periodo entre 24 horas y 7 días, pasa el cursor por una franja para ver las cifras exactas y fíjate en la barra inferior para saber cuándo estuvo caído el servidor.\n\nAdemás, el catálogo recuerda ahora la última lista de servidores y la muestra aunque no haya conexión con la plataforma.',
+    },
+  },
+  {
+    id: '6e5d4c3b-2a19-4f8e-9d7c-6b5a4f3e2d1c',
+    slug: 'cs2-retake-new-season',
+    kind: 'news',
+    gameId: 'cs2',
+    ago: 6 * DAY,
+    isDemo: false,
+    lang: 'uk',
+    title: {
+      uk: 'Стартував новий сезон на CS2 Retake',
+      en: 'A new season has started on CS2 Retake',
+    },
+    summary: {
+      uk: 'Рейтинг обнулено, а трійка найкращих гравців місяця отримає VIP на наступний сезон.',
+      en: "The ranking has been reset, and the month's top three players get VIP for the next season.",
+    },
+    body: {
+      uk: 'Новий сезон на Velka CS2 | Retake уже триває. Рейтинг усіх гравців обнулено.\n\nНаприкінці місяця троє гравців із найвищим рейтингом отримають VIP на весь наступний сезон. Зараховуються лише матчі, зіграні повністю.\n\nУдачі на точках!',
+      en: "A new season is under way on Velka CS2 | Retake. Everyone's ranking has been reset.\n\nAt the end of the month the three highest-ranked players receive VIP for the whole next season. Only fully played matches count.\n\nGood luck on the sites!",
+    },
+  },
+  {
+    id: 'b1c2d3e4-f5a6-4b7c-8d9e-0f1a2b3c4d5f',
+    slug: 'skyblock-island-levels',
+    kind: 'patch',
+    gameId: 'minecraft',
+    ago: 9 * DAY,
+    isDemo: false,
+    lang: 'uk',
+    title: { uk: 'Skyblock: нові рівні островів і щоденні завдання' },
+    summary: { uk: "Рівень острова тепер залежить від рідкісних блоків, а щодня з'являються три нові завдання." },
+    body: {
+      uk: "Ми переробили підрахунок рівня острова: звичайна бруківка більше не дає очок, зате рідкісні блоки й ферми важать більше.\n\nЩодня о 06:00 за Києвом з'являються три завдання. За кожне виконане — ключ від скрині нагород на спавні.",
+    },
+  },
+  {
+    id: 'c7d8e9f0-a1b2-4c3d-9e4f-5a6b7c8d9e0f',
+    slug: 'crypto-payments',
+    kind: 'news',
+    gameId: null,
+    ago: 14 * DAY,
+    isDemo: false,
+    lang: 'uk',
+    title: {
+      uk: 'Оплата криптовалютою',
+      en: 'Pay with cryptocurrency',
+      es: 'Paga con criptomonedas',
+    },
+    summary: {
+      uk: 'Тепер товари на серверах можна оплатити не лише карткою, а й криптовалютою.',
+      en: 'Server items can now be paid for with cryptocurrency as well as by card.',
+      es: 'Los artículos de los servidores ya se pueden pagar con criptomonedas además de con tarjeta.',
+    },
+    body: {
+      uk: "Під час оформлення замовлення з'явився вибір способу оплати: картка або криптовалюта.\n\nКриптовалютний платіж підтверджує мережа, тож зарахування може тривати кілька хвилин. Комісію мережі сплачує покупець.\n\nКошти за криптоплатежі повертаємо в євро на картку або на гаманець — як домовитеся з підтримкою.",
+      en: 'When you check out, you can now choose how to pay: by card or with cryptocurrency.\n\nA crypto payment is confirmed by the network, so it may take a few minutes to go through. Network fees are paid by the buyer.\n\nRefunds of crypto payments are made in euros to a card or to a wallet, as agreed with support.',
+      es: 'Al finalizar la compra ya puedes elegir cómo pagar: con tarjeta o con criptomonedas.\n\nLos pagos con criptomonedas los confirma la red, así que pueden tardar unos minutos. Las comisiones de red corren a cargo del comprador.\n\nLos reembolsos de pagos con criptomonedas se hacen en euros a una tarjeta o a un monedero, según lo acordado con el soporte.',
+    },
+  },
+  {
+    id: 'd4e5f6a7-b8c9-4d0e-8f1a-2b3c4d5e6f7a',
+    slug: 'platform-maintenance-finished',
+    kind: 'maintenance',
+    gameId: null,
+    ago: 20 * DAY,
+    isDemo: false,
+    lang: 'uk',
+    title: {
+      uk: 'Технічні роботи на платформі завершено',
+      en: 'Platform maintenance is complete',
+      es: 'Mantenimiento de la plataforma completado',
+    },
+    summary: {
+      uk: 'Вхід, кошик і оплати знову працюють у звичному режимі.',
+      en: 'Sign-in, the cart and payments are working normally again.',
+      es: 'El inicio de sesión, el carrito y los pagos vuelven a funcionar con normalidad.',
+    },
+    body: {
+      uk: 'Дякуємо за терпіння! Ми перенесли базу даних платформи на нові сервери.\n\nЯкщо під час робіт ваш платіж завис у статусі «очікує», він оновиться протягом години. Якщо ні — напишіть у підтримку й додайте номер замовлення.',
+      en: 'Thanks for your patience! We have moved the platform database to new servers.\n\nIf a payment got stuck as pending during the work, it will update within an hour. If it does not, contact support with your order number.',
+      es: '¡Gracias por tu paciencia! Hemos trasladado la base de datos de la plataforma a servidores nuevos.\n\nSi algún pago se quedó como pendiente durante los trabajos, se actualizará en menos de una hora. Si no es así, escribe al soporte indicando el número de pedido.',
+    },
+  },
+  {
+    id: 'e8f9a0b1-c2d3-4e4f-9a5b-6c7d8e9f0a1b',
+    slug: 'demo-wipe-announcement',
+    kind: 'news',
+    gameId: 'rust',
+    ago: 30 * DAY,
+    isDemo: true,
+    lang: 'uk',
+    title: {
+      uk: 'Приклад: анонс вайпу',
+      en: 'Example: a wipe announcement',
+      es: 'Ejemplo: anuncio de wipe',
+    },
+    summary: {
+      uk: 'Демонстраційна новина: так виглядатимуть оголошення про вайпи.',
+      en: 'A demo news item showing what wipe announcements will look like.',
+      es: 'Una noticia de demostración que muestra cómo serán los anuncios de wipe.',
+    },
+    body: {
+      uk: 'Це приклад новини, а не справжнє оголошення. Тут команда сервера розповідатиме про дату вайпу, зміни на карті й нові правила.',
+      en: 'This is an example, not a real announcement. This is where the server team will tell you about the wipe date, map changes and new rules.',
+      es: 'Es un ejemplo, no un anuncio real. Aquí el equipo del servidor contará la fecha del wipe, los cambios en el mapa y las nuevas normas.',
+    },
+  },
+];
