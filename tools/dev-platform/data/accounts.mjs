@@ -36,10 +36,11 @@ export const accounts = [
       profileAccent: 'cyan',
       avatarDataUrl: null,
     },
-    // A server ban that applies to the CS2 Retake server, and an old one that has ended.
+    // A server ban that applies to the CS2 Retake server, and an old one that has ended (`endsIn` null:
+    // permanent).
     bans: [
-      { code: 'R-4821', scope: 'server', serverId: server.cs2Retake, gameId: 'cs2', endsIn: 5 * DAY, active: true },
-      { code: 'R-3310', scope: 'server', serverId: server.rustMain, gameId: 'rust', endsIn: -60 * DAY, active: false },
+      { code: 'R-4821', scope: 'server', serverId: server.cs2Retake, gameId: 'cs2', endsIn: 5 * DAY },
+      { code: 'R-3310', scope: 'server', serverId: server.rustMain, gameId: 'rust', endsIn: -60 * DAY },
     ],
     favorites: [server.rustMain, server.survival, server.northwind],
     newsSeenAgo: 2 * DAY,

@@ -1,8 +1,8 @@
 // Extra servers for a large catalog (the benchmark scenario): deterministic records in the same shape as
 // servers.mjs, so the n-th generated server is the same on every run.
-import { createHash } from 'node:crypto';
 import { MIN, HOUR, DAY } from './time.mjs';
 import { REGIONS } from './contract.mjs';
+import { stableUuid } from './ids.mjs';
 
 const games = [
   {
@@ -51,12 +51,6 @@ const rulesTexts = {
 };
 const gameNames = { rust: 'Rust', cs2: 'CS2', minecraft: 'Minecraft' };
 
-function uuidFrom(text) {
-  const h = createHash('sha256').update(text).digest('hex');
-  const variant = ((parseInt(h[16], 16) & 0x3) | 0x8).toString(16);
-  return `${h.slice(0, 8)}-${h.slice(8, 12)}-4${h.slice(13, 16)}-${variant}${h.slice(17, 20)}-${h.slice(20, 32)}`;
-}
-
 function texts(make) {
   return { uk: make('uk'), en: make('en'), es: make('es') };
 }
@@ -74,7 +68,7 @@ export function generatedServer(n) {
   const fill = ((n * 37) % 100) / 100;
   const players = kind === 'live' || kind === 'stale' ? Math.round(maxPlayers * fill) : null;
   return {
-    id: uuidFrom(`generated-server-${n}`),
+    id: stableUuid(`generated-server-${n}`),
     slug,
     gameId: game.gameId,
     name,
