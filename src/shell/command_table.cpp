@@ -1,6 +1,7 @@
 #include "shell/command_table.hpp"
 
 #include "shell/app_info.hpp"
+#include "shell/site_links.hpp"
 #include "shell/unbuilt_command.hpp"
 
 #include <algorithm>
@@ -34,15 +35,14 @@ constexpr std::array<CommandSpec, 14> kCommands = {{
     {"sign_in", kSignInArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
     {"app_info", kNoArgs, kAppInfo},
     {"sign_out", kTokensOnly, TaskBody{&unbuilt_task_command}},  // the session module provides it later
-    {"open_site", kOpenSiteArgs, ImmediateBody{&unbuilt_immediate_command}},  // the links module, later
+    {"open_site", kOpenSiteArgs, ImmediateBody{&open_site_command}},
     {"auth_status", kTokensOnly, TaskBody{&unbuilt_task_command}},  // the session module provides it later
     {"api_request", kApiRequestArgs, TaskBody{&unbuilt_task_command}},  // the session module, later
     {"ping_server", kPingServerArgs, TaskBody{&unbuilt_task_command}},  // the games module provides it later
     {"diagnostics", kTokensOnly, TaskBody{&unbuilt_task_command}},      // the diagnostics module, later
     {"detect_games", kNoArgs, TaskBody{&unbuilt_task_command}},         // the games module provides it later
     {"check_update", kPendingOnly, TaskBody{&unbuilt_task_command}},    // the update module provides it later
-    {"open_checkout", kOpenCheckoutArgs,
-     ImmediateBody{&unbuilt_immediate_command}},                            // the links module, later
+    {"open_checkout", kOpenCheckoutArgs, ImmediateBody{&open_checkout_command}},
     {"launch_server", kLaunchServerArgs, TaskBody{&unbuilt_task_command}},  // the games module, later
     {"cancel_sign_in", kNoArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
     {"install_update", kPendingOnly, TaskBody{&unbuilt_task_command}},  // the update module, later

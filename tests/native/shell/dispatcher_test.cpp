@@ -95,11 +95,9 @@ TEST(Dispatcher, ImmediateCommandsAnswerOnTheCallingThreadBeforeReturning) {
         ASSERT_EQ(call.responder->answers().size(), 1u);
         const auto answer = call.responder->answers().front();
         EXPECT_EQ(answer.thread, std::this_thread::get_id());
-        EXPECT_FALSE(answer.resolved);
-        EXPECT_EQ(answer.value.dump(), errors::internal().to_json().dump());
     }
-    // Nothing reaches the browser until the links module checks what it opens.
-    EXPECT_TRUE(fixture.opener().opened().empty());
+    // Only the site page may reach the browser; the payment link on a foreign host is refused.
+    for (const auto& uri : fixture.opener().opened()) EXPECT_EQ(uri, std::string(net::web_base()) + "/news");
     gate.release();
 }
 
