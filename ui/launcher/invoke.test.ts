@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { inApp, invoke } from './invoke';
+import { invoke, nativeChannelPresent } from './invoke';
 
 function installChannel(reply: (message: unknown) => unknown) {
   const sent: unknown[] = [];
@@ -15,7 +15,7 @@ afterEach(() => {
 
 describe('invoke', () => {
   it('rejects outside the app', async () => {
-    expect(inApp()).toBe(false);
+    expect(nativeChannelPresent()).toBe(false);
     await expect(invoke('app_info')).rejects.toBe('native channel unavailable');
   });
 

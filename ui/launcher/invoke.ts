@@ -12,7 +12,8 @@ function channel(): NativeChannel | undefined {
   return w.webkit?.messageHandlers?.velka;
 }
 
-export function inApp(): boolean {
+// True inside the launcher's window, whose host installs the message handler before any script runs.
+export function nativeChannelPresent(): boolean {
   return channel() !== undefined;
 }
 

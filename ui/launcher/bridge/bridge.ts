@@ -1,0 +1,85 @@
+import { localizeSitePath } from '../../shared/i18n/localizeSitePath';
+import { invoke } from '../invoke';
+import { currentLocale } from '../locale/localeStore';
+import type {
+  AppInfo,
+  DiagnosticsReport,
+  GameDetection,
+  LaunchOutcome,
+  LaunchServerArgs,
+  OpenCheckoutArgs,
+  OpenSiteArgs,
+  PingResult,
+  PingServerArgs,
+  SignInArgs,
+  UpdateCheck,
+} from './commands';
+import { inApp } from './inApp';
+import { previewOnly } from './previewOnly';
+
+// In the browser preview site links open from the development origin of the web site.
+const PREVIEW_WEB_BASE: string = import.meta.env.VITE_PREVIEW_WEB_BASE || window.location.origin;
+
+const PREVIEW_APP_INFO: AppInfo = {
+  version: '0.1.1',
+  os: 'browser',
+  arch: '',
+  apiUrl: '',
+  webUrl: '',
+  configError: null,
+  configDetail: null,
+};
+
+const PREVIEW_DETECTION: GameDetection = { steamFound: false, steamPath: null, games: [] };
+
+const PREVIEW_UPDATE_CHECK: UpdateCheck = { configured: false, available: false, version: null, notes: null };
+
+function call<T>(cmd: string, args: object = {}): Promise<T> {
+  return invoke<T>(cmd, { ...args });
+}
+
+// One wrapper per native command except api_request (the platform client's). Results pass through as the
+// native side gives them; failures reject with the command's error value.
+export const bridge = {
+  authStatus: (): Promise<boolean> => (inApp ? call('auth_status') : Promise.resolve(false)),
+
+  signIn: (): Promise<void> =>
+    inApp ? call('sign_in', { locale: currentLocale() } satisfies SignInArgs) : previewOnly(),
+
+  cancelSignIn: (): Promise<boolean> => (inApp ? call('cancel_sign_in') : Promise.resolve(false)),
+
+  signOut: (): Promise<void> => (inApp ? call('sign_out') : Promise.resolve()),
+
+  openCheckout: (url: string): Promise<void> =>
+    inApp ? call('open_checkout', { url } satisfies OpenCheckoutArgs) : previewOnly(),
+
+  openSite: (path: string): Promise<void> => {
+    const localized = localizeSitePath(currentLocale(), path);
+    if (inApp) return call('open_site', { path: localized } satisfies OpenSiteArgs);
+    window.open(PREVIEW_WEB_BASE + localized, '_blank', 'noopener,noreferrer');
+    return Promise.resolve();
+  },
+
+  launch: (serverId: string): Promise<LaunchOutcome> =>
+    inApp
+      ? call('launch_server', { serverId, locale: currentLocale() } satisfies LaunchServerArgs)
+      : previewOnly(),
+
+  ping: (serverId: string): Promise<PingResult> =>
+    inApp ? call('ping_server', { serverId } satisfies PingServerArgs) : Promise.resolve(null),
+
+  detectGames: (): Promise<GameDetection> =>
+    inApp ? call('detect_games') : Promise.resolve({ ...PREVIEW_DETECTION, games: [] }),
+
+  diagnostics: (): Promise<DiagnosticsReport> => (inApp ? call('diagnostics') : previewOnly()),
+
+  checkUpdate: (): Promise<UpdateCheck> =>
+    inApp ? call('check_update') : Promise.resolve({ ...PREVIEW_UPDATE_CHECK }),
+
+  // On success the launcher is replaced by the installer and no answer comes back.
+  installUpdate: (): Promise<void> => (inApp ? call('install_update') : previewOnly()),
+
+  appInfo: (): Promise<AppInfo> => (inApp ? call('app_info') : Promise.resolve({ ...PREVIEW_APP_INFO })),
+};
+
+export type Bridge = typeof bridge;
