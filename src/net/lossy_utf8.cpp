@@ -59,14 +59,4 @@ std::string to_well_formed_utf8(std::string_view bytes) {
     return out;
 }
 
-bool is_well_formed_utf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t bad_length = 0;
-        const auto length = well_formed_length(bytes, i, bad_length);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
 }  // namespace velka::net

@@ -11,6 +11,4 @@ namespace velka::net {
 // `bytes` with every ill-formed UTF-8 sequence replaced by U+FFFD; well-formed input comes back unchanged.
 std::string to_well_formed_utf8(std::string_view bytes);
 
-bool is_well_formed_utf8(std::string_view bytes);
-
 }  // namespace velka::net
