@@ -109,7 +109,7 @@ export const products = [
     serverId: null,
     category: 'cosmetic',
     lang: 'uk',
-    title: { uk: 'Набір скінів «Попіл»', en: 'Ash skin pack', es: 'Paquete de aspectos «Ceniza»' },
+    title: { uk: 'Попелястий набір скінів', en: 'Ash skin pack', es: 'Paquete de aspectos Ceniza' },
     description: {
       uk: "П'ять скінів для зброї та броні на всіх серверах Rust.",
       en: 'Five weapon and armour skins on every Rust server.',
@@ -189,7 +189,7 @@ export const products = [
     serverId: 'f3c4c4d4-6156-4434-b07e-26523070d1ce',
     category: 'privilege',
     lang: 'uk',
-    title: { uk: 'Ранг «Лицар» на 30 днів', en: 'Knight rank for 30 days', es: 'Rango Caballero durante 30 días' },
+    title: { uk: 'Ранг Лицаря на 30 днів', en: 'Knight rank for 30 days', es: 'Rango de Caballero durante 30 días' },
     description: {
       uk: 'Три додаткові точки дому, /hat і кольоровий нік.',
       en: 'Three extra homes, /hat and a coloured name.',
