@@ -12,58 +12,31 @@ int hex_value(char c) {
     return -1;
 }
 
-// The bytes each set adds to the one before it.
-bool added_by(unsigned char b, PercentEncodeSet set) {
-    switch (set) {
-        case PercentEncodeSet::kC0Control:
-            return b < 0x20 || b > 0x7E;
-        case PercentEncodeSet::kFragment:
-            return b == ' ' || b == '"' || b == '<' || b == '>' || b == '`';
-        case PercentEncodeSet::kQuery:
-            return b == ' ' || b == '"' || b == '#' || b == '<' || b == '>';
-        case PercentEncodeSet::kSpecialQuery:
-            return b == '\'';
-        case PercentEncodeSet::kPath:
-            return b == '?' || b == '`' || b == '{' || b == '}';
-        case PercentEncodeSet::kUserinfo:
-            return b == '/' || b == ':' || b == ';' || b == '=' || b == '@' || (b >= '[' && b <= '^') ||
-                   b == '|';
-        case PercentEncodeSet::kComponent:
-            return (b >= '$' && b <= '&') || b == '+' || b == ',';
-        case PercentEncodeSet::kFormUrlencoded:
-            return b == '!' || (b >= '\'' && b <= ')') || b == '~';
-    }
-    return false;
-}
-
 }  // namespace
 
 bool in_percent_encode_set(unsigned char byte, PercentEncodeSet set) {
-    if (added_by(byte, PercentEncodeSet::kC0Control)) return true;
+    // The C0 control set (controls and everything above "~") is part of every set.
+    if (byte < 0x20 || byte > 0x7E) return true;
+    const auto one_of = [byte](std::string_view members) {
+        return members.find(static_cast<char>(byte)) != members.npos;
+    };
     switch (set) {
         case PercentEncodeSet::kC0Control:
             return false;
-        // The fragment and query sets both extend the C0 control set; special-query extends query.
         case PercentEncodeSet::kFragment:
-            return added_by(byte, PercentEncodeSet::kFragment);
+            return one_of(" \"<>`");
         case PercentEncodeSet::kQuery:
-            return added_by(byte, PercentEncodeSet::kQuery);
+            return one_of(" \"#<>");
         case PercentEncodeSet::kSpecialQuery:
-            return added_by(byte, PercentEncodeSet::kQuery) ||
-                   added_by(byte, PercentEncodeSet::kSpecialQuery);
-        // Path, userinfo, component and form-urlencoded each extend the previous one, starting from query.
+            return one_of(" \"#<>'");
         case PercentEncodeSet::kPath:
+            return one_of(" \"#<>?`{}");
         case PercentEncodeSet::kUserinfo:
+            return one_of(" \"#<>?`{}/:;=@[\\]^|");
         case PercentEncodeSet::kComponent:
+            return one_of(" \"#<>?`{}/:;=@[\\]^|$%&+,");
         case PercentEncodeSet::kFormUrlencoded:
-            if (added_by(byte, PercentEncodeSet::kQuery) || added_by(byte, PercentEncodeSet::kPath))
-                return true;
-            if (set == PercentEncodeSet::kPath) return false;
-            if (added_by(byte, PercentEncodeSet::kUserinfo)) return true;
-            if (set == PercentEncodeSet::kUserinfo) return false;
-            if (added_by(byte, PercentEncodeSet::kComponent)) return true;
-            if (set == PercentEncodeSet::kComponent) return false;
-            return added_by(byte, PercentEncodeSet::kFormUrlencoded);
+            return one_of(" \"#<>?`{}/:;=@[\\]^|$%&+,!'()~");
     }
     return false;
 }

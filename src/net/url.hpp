@@ -1,8 +1,8 @@
 #pragma once
-// A parsed URL, as the WHATWG URL standard parses and serialises it (the same answers as a browser's or
-// Node's URL object), within these limits: host names must be ASCII once percent-decoded and must not
-// carry "xn--" labels, because mapping international names needs the IDNA tables, which we do not carry;
-// such URLs fail to parse.
+// A parsed URL, as the WHATWG URL standard parses and serialises it (tools/url-table checks us against
+// Node's URL object), with one limit: host names of special URLs must be ASCII once percent-decoded and
+// must not carry "xn--" labels, because mapping international names needs the IDNA tables, which we do
+// not carry; such URLs fail to parse.
 
 #include "core/result.hpp"
 #include "net/form_urlencoded.hpp"

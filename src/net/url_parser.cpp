@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace velka::net {
@@ -102,14 +104,14 @@ class Parser {
         for (;; ++pointer_) {
             c_ = at(pointer_);
             at_eof_ = pointer_ >= size();
-            if (auto error = step()) return fail(std::string(error));
+            if (auto error = step()) return fail(std::move(*error));
             if (pointer_ >= size()) break;
         }
         return std::move(url_);
     }
 
   private:
-    using Error = const char*;  // nullptr: go on
+    using Error = std::optional<std::string>;  // none: go on
 
     std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(input_.size()); }
     char at(std::ptrdiff_t i) const {
@@ -183,7 +185,7 @@ class Parser {
             case State::kFragment:
                 return fragment();
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error scheme_start() {
@@ -194,20 +196,20 @@ class Parser {
             state_ = State::kNoScheme;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error scheme() {
         if (!eof() && (is_ascii_alpha(c_) || is_ascii_digit(c_) || c_ == '+' || c_ == '-' || c_ == '.')) {
             buffer_ += ascii_lower(c_);
-            return nullptr;
+            return std::nullopt;
         }
         if (!is(':')) {
             // Not a scheme after all: start over as a relative reference.
             buffer_.clear();
             state_ = State::kNoScheme;
             pointer_ = -1;
-            return nullptr;
+            return std::nullopt;
         }
         url_.scheme = std::move(buffer_);
         buffer_.clear();
@@ -224,7 +226,7 @@ class Parser {
             url_.has_opaque_path = true;
             state_ = State::kOpaquePath;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error no_scheme() {
@@ -240,7 +242,7 @@ class Parser {
             state_ = base_->scheme == "file" ? State::kFile : State::kRelative;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error special_relative_or_authority() {
@@ -251,7 +253,7 @@ class Parser {
             state_ = State::kRelative;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error path_or_authority() {
@@ -261,14 +263,14 @@ class Parser {
             state_ = State::kPath;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error relative() {
         url_.scheme = base_->scheme;
         if (is_slash_or_special_backslash()) {
             state_ = State::kRelativeSlash;
-            return nullptr;
+            return std::nullopt;
         }
         copy_authority_from_base();
         url_.path = base_->path;
@@ -285,7 +287,7 @@ class Parser {
             state_ = State::kPath;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error relative_slash() {
@@ -298,7 +300,7 @@ class Parser {
             state_ = State::kPath;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error special_authority_slashes() {
@@ -308,7 +310,7 @@ class Parser {
         } else {
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error special_authority_ignore_slashes() {
@@ -316,7 +318,7 @@ class Parser {
             state_ = State::kAuthority;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error authority() {
@@ -342,18 +344,15 @@ class Parser {
         } else {
             buffer_ += c_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error set_host_from_buffer() {
         auto parsed = parse_host(buffer_, !special());
-        if (!parsed) {
-            error_text_ = std::move(parsed).error();
-            return error_text_.c_str();
-        }
+        if (!parsed) return std::move(parsed).error();
         url_.host = std::move(parsed).value();
         buffer_.clear();
-        return nullptr;
+        return std::nullopt;
     }
 
     Error host() {
@@ -371,7 +370,7 @@ class Parser {
             if (c_ == ']') inside_brackets_ = false;
             buffer_ += c_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error port() {
@@ -379,7 +378,7 @@ class Parser {
             // Leading zeros are allowed, so the value is bounded rather than the digit count.
             port_value_ = port_value_.value_or(0) * 10 + static_cast<unsigned>(c_ - '0');
             if (*port_value_ > 65535) return "port out of range";
-            return nullptr;
+            return std::nullopt;
         }
         if (!(eof() || is('/') || is('?') || is('#') || (special() && is('\\')))) return "invalid port";
         if (port_value_) {
@@ -393,7 +392,7 @@ class Parser {
         }
         state_ = State::kPathStart;
         --pointer_;
-        return nullptr;
+        return std::nullopt;
     }
 
     Error file() {
@@ -425,13 +424,13 @@ class Parser {
             state_ = State::kPath;
             --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error file_slash() {
         if (is('/') || is('\\')) {
             state_ = State::kFileHost;
-            return nullptr;
+            return std::nullopt;
         }
         if (base_ && base_->scheme == "file") {
             url_.host = base_->host;
@@ -442,13 +441,13 @@ class Parser {
         }
         state_ = State::kPath;
         --pointer_;
-        return nullptr;
+        return std::nullopt;
     }
 
     Error file_host() {
         if (!(eof() || is('/') || is('\\') || is('?') || is('#'))) {
             buffer_ += c_;
-            return nullptr;
+            return std::nullopt;
         }
         --pointer_;
         if (is_windows_drive_letter(buffer_)) {
@@ -462,7 +461,7 @@ class Parser {
             if (url_.host->serialized == "localhost") url_.host = Host{};
             state_ = State::kPathStart;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error path_start() {
@@ -479,14 +478,14 @@ class Parser {
             state_ = State::kPath;
             if (!is('/')) --pointer_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error path() {
         const bool slash = is_slash_or_special_backslash();
         if (!(eof() || slash || is('?') || is('#'))) {
             percent_encode_append(buffer_, std::string_view(&c_, 1), PercentEncodeSet::kPath);
-            return nullptr;
+            return std::nullopt;
         }
         if (is_double_dot_segment(buffer_)) {
             shorten_path();
@@ -506,7 +505,7 @@ class Parser {
             url_.fragment = "";
             state_ = State::kFragment;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error opaque_path() {
@@ -519,7 +518,7 @@ class Parser {
         } else if (!eof()) {
             percent_encode_append(url_.opaque_path, std::string_view(&c_, 1), PercentEncodeSet::kC0Control);
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error query() {
@@ -534,13 +533,13 @@ class Parser {
         } else {
             buffer_ += c_;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     Error fragment() {
         if (!eof())
             percent_encode_append(*url_.fragment, std::string_view(&c_, 1), PercentEncodeSet::kFragment);
-        return nullptr;
+        return std::nullopt;
     }
 
     std::string input_;
@@ -552,7 +551,6 @@ class Parser {
     bool at_eof_ = false;
     std::optional<unsigned> port_value_;
     std::string buffer_;
-    std::string error_text_;
     bool at_sign_seen_ = false;
     bool inside_brackets_ = false;
     bool password_token_seen_ = false;
