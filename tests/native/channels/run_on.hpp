@@ -1,0 +1,18 @@
+#pragma once
+// Runs one coroutine on a runtime's workers and hands its result back to the test's own thread.
+
+#include "runtime/runtime.hpp"
+
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+
+#include <utility>
+
+namespace velka::test {
+
+template <class T>
+T run_on(runtime::Runtime& rt, asio::awaitable<T> task) {
+    return asio::co_spawn(rt.executor(), std::move(task), asio::use_future).get();
+}
+
+}  // namespace velka::test
