@@ -1,0 +1,12 @@
+export { DetailPair, type DetailPairProps } from './DetailPair';
+export { errorText, isUnauthorizedError, isUnavailableError } from './errors';
+export { LangBadge } from './LangBadge';
+export { langAttr } from './langAttr';
+export { LanguageSelect } from './LanguageSelect';
+export { LiveRegion } from './LiveRegion';
+export { NeedSignIn, signInOrRefresh } from './NeedSignIn';
+export { ResourceView, type ResourceViewProps } from './ResourceView';
+export { TestModeNotice, testModeKeys } from './TestModeNotice';
+export { useBusySet, type BusySet } from './useBusySet';
+export { useDebounced } from './useDebounced';
+export { useResource, type ResourceState } from './useResource';
