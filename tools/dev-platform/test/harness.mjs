@@ -15,16 +15,19 @@ export function useStandIn() {
   });
   after(() => new Promise((resolve) => standIn.server.close(resolve)));
 
-  /** Sends one request; answers {status, headers, text, json} (json null when the body is not JSON). */
-  standIn.request = async (method, path, { token, locale, body, headers = {} } = {}) => {
+  /**
+   * Sends one request (body: a value sent as JSON; rawBody: text sent as it is); answers
+   * {status, headers, text, json}, json being null when the reply is not JSON.
+   */
+  standIn.request = async (method, path, { token, locale, body, rawBody, headers = {} } = {}) => {
     const sent = { ...headers };
     if (token) sent.authorization = `Bearer ${token}`;
     if (locale) sent['x-locale'] = locale;
-    if (body !== undefined) sent['content-type'] = 'application/json';
+    if (body !== undefined || rawBody !== undefined) sent['content-type'] = 'application/json';
     const res = await fetch(standIn.origin + path, {
       method,
       headers: sent,
-      body: body === undefined ? undefined : JSON.stringify(body),
+      body: rawBody ?? (body === undefined ? undefined : JSON.stringify(body)),
     });
     const text = await res.text();
     let json = null;
