@@ -270,6 +270,16 @@ export const FORM_PARSE = [
   'error=access_denied&state=S&code=c', 'state=%FF%FE', 'a=%00b', 'a=\u0000', '?a=b', '??a=b', 'a=b#c', 'a&b&c',
 ];
 
+// Form texts where Node 20's URLSearchParams departs from the standard: after a percent-encoded byte
+// that does not start valid UTF-8, a raw non-ASCII character comes out mangled. We follow the standard
+// (percent-decode to bytes, then decode them as UTF-8 with U+FFFD for each ill-formed sequence).
+const NODE_RAW_AFTER_BAD_BYTE = 'Node 20 mangles a raw non-ASCII character that follows an ill-formed ' +
+  'percent-encoded byte; the standard decodes it unchanged';
+export const FORM_PARSE_DEVIATIONS = [
+  ['%ED\u{1F600}', NODE_RAW_AFTER_BAD_BYTE, [['\uFFFD\u{1F600}', '']]],
+  ['a=%F0ü', NODE_RAW_AFTER_BAD_BYTE, [['a', '\uFFFDü']]],
+];
+
 // Texts for the component percent-encode set, which encodes exactly what encodeURIComponent encodes.
 export const COMPONENT_ENCODE = [
   ascii, '\u0000\u0001\u001f\u007f', 'ключ значення', '\u{1F600}\u00a0\uFFFD', 'a+b&c=d/e?f#g%41',

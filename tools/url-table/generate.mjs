@@ -5,13 +5,15 @@
 //
 //   node tools/url-table/generate.mjs     (rewrites the table; commit it together with the inputs)
 //
-// Rows where we deliberately differ from Node are listed in cases.mjs (DEVIATIONS) with the reason; they
-// carry that reason in the table as "deviation", and our answer instead of Node's.
+// Rows where we deliberately differ from Node are listed in cases.mjs (DEVIATIONS, FORM_PARSE_DEVIATIONS)
+// with the reason; they carry that reason in the table as "deviation", and our answer instead of Node's.
 import { writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { APPENDS, COMPONENT_ENCODE, DEVIATIONS, FORM_PARSE, FORM_SERIALIZE, URL_INPUTS } from './cases.mjs';
+import {
+  APPENDS, COMPONENT_ENCODE, DEVIATIONS, FORM_PARSE, FORM_PARSE_DEVIATIONS, FORM_SERIALIZE, URL_INPUTS,
+} from './cases.mjs';
 
 const output = join(dirname(fileURLToPath(import.meta.url)), '../../tests/native/url/data/url-table.json');
 
@@ -63,7 +65,16 @@ const appends = APPENDS.map(({ input, pairs }) => {
 });
 const formSerialize = FORM_SERIALIZE.map((pairs) => ({ pairs, output: new URLSearchParams(pairs).toString() }));
 // The constructor drops one leading "?" before it parses, so one is put in front of every input.
-const formParse = FORM_PARSE.map((input) => ({ input, pairs: [...new URLSearchParams(`?${input}`)] }));
+const nodeFormPairs = (input) => [...new URLSearchParams(`?${input}`)];
+const formParse = [
+  ...FORM_PARSE.map((input) => ({ input, pairs: nodeFormPairs(input) })),
+  ...FORM_PARSE_DEVIATIONS.map(([input, deviation, pairs]) => {
+    if (JSON.stringify(nodeFormPairs(input)) === JSON.stringify(pairs)) {
+      throw new Error(`listed as a deviation but Node agrees: ${JSON.stringify(input)}`);
+    }
+    return { input, deviation, pairs };
+  }),
+];
 
 const componentEncode = COMPONENT_ENCODE.map((input) => ({ input, output: encodeURIComponent(input) }));
 
