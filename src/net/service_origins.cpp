@@ -1,7 +1,7 @@
 #include "net/service_origins.hpp"
 
+#include "net/ip_address.hpp"
 #include "net/url.hpp"
-#include "net/url_host.hpp"
 
 #include <algorithm>
 #include <array>
