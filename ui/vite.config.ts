@@ -4,6 +4,11 @@ import { defineConfig } from 'vitest/config';
 // one script chunk, one style sheet, the fonts and the icon; no public folder and no source maps.
 export default defineConfig({
   publicDir: false,
+  // `vite` serves the browser preview; the platform stand-in answers its read-only API under /preview-api.
+  server: {
+    host: '127.0.0.1',
+    proxy: { '/preview-api': process.env.VELKA_DEV_ORIGIN ?? 'http://127.0.0.1:47611' },
+  },
   build: {
     outDir: process.env.VELKA_UI_OUT ?? 'dist',
     emptyOutDir: true,
