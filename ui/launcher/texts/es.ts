@@ -75,7 +75,7 @@ export const es: LauncherTable = {
   "catalog.playAria": "Jugar: {name}",
   "catalog.details": "Detalles",
   "catalog.detailsAria": "Detalles: {name}",
-  "catalog.recent": "Jugado recientemente",
+  "catalog.recent": "Jugados recientemente",
   "catalog.search": "Buscar servidores",
   "catalog.searchAria": "Buscar servidores por nombre o descripción",
   "catalog.clearSearch": "Borrar la búsqueda",
