@@ -203,8 +203,12 @@ class ThrowingRoots final : public platform::GameRoots {
 template <class T>
 T run_task(runtime::Runtime& rt, asio::awaitable<T> task) {
     std::promise<T> result;
+    // Parameters, not captures: a coroutine lambda's captures die with the closure, its parameters live
+    // in the coroutine frame.
     runtime::spawn_detached(rt.executor(),
-                            [&]() -> asio::awaitable<void> { result.set_value(co_await std::move(task)); }());
+                            [](std::promise<T>& out, asio::awaitable<T> work) -> asio::awaitable<void> {
+                                out.set_value(co_await std::move(work));
+                            }(result, std::move(task)));
     return result.get_future().get();
 }
 
