@@ -1,0 +1,30 @@
+#pragma once
+// Latency by the Source engine's server query: one A2S_INFO request over UDP, timed to the first reply
+// that is an answer to it (the info reply, or the challenge a server sends before it).
+
+#include "games/probe_sample.hpp"
+
+#include <asio/awaitable.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace velka::games {
+
+// FF FF FF FF, 'T', "Source Engine Query" and a NUL.
+inline constexpr std::array<std::uint8_t, 25> kA2sInfoQuery = {
+    0xFF, 0xFF, 0xFF, 0xFF, 'T', 'S', 'o', 'u', 'r', 'c', 'e', ' ', 'E',
+    'n',  'g',  'i',  'n',  'e', ' ', 'Q', 'u', 'e', 'r', 'y', 0x00};
+
+inline constexpr std::size_t kA2sReceiveBuffer = 1400;
+
+// A single-packet reply (FF FF FF FF) whose header byte is 'A' (challenge) or 'I' (info).
+bool is_a2s_answer(std::span<const std::uint8_t> datagram);
+
+// Sends the query from a new socket bound to the target family's unspecified address and connected to
+// `target`, then waits up to the limit for an answer, skipping other datagrams. The challenge is not
+// answered: it arrives after one round trip just as the info reply does. Never throws.
+asio::awaitable<Sample> probe_a2s(SocketAddress target, ProbeTiming timing = {});
+
+}  // namespace velka::games
