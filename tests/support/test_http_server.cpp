@@ -91,6 +91,7 @@ RecordedRequest parse_head(std::string_view head) {
     if (first_space == std::string_view::npos || last_space == first_space) throw MalformedRequest{};
     request.method = request_line.substr(0, first_space);
     request.target = request_line.substr(first_space + 1, last_space - first_space - 1);
+    request.version = request_line.substr(last_space + 1);
     std::string_view rest = head.substr(line_end + 2);
     while (!rest.empty()) {
         const auto end = rest.find("\r\n");

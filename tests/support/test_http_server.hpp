@@ -54,7 +54,8 @@ inline constexpr std::chrono::milliseconds kWaitLimit{10'000};
 
 struct RecordedRequest {
     std::string method;
-    std::string target;  // as sent: origin form ("/a?b"), or absolute form when sent to a proxy
+    std::string target;   // as sent: origin form ("/a?b"), or absolute form when sent to a proxy
+    std::string version;  // "HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  // in order, names as sent
     std::string body;
     std::size_t connection = 0;  // 1 for the first accepted connection, 2 for the next...

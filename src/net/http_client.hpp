@@ -1,0 +1,83 @@
+#pragma once
+// The HTTP client that all of the launcher's own platform requests go through.
+//
+//   auto sent = co_await http_client().send({.method = "POST", .url = url, .body = HttpBody::json(text)});
+//   if (!sent) co_return fail(map_transport_error(std::move(sent).error()));
+//   HttpResponse& reply = *sent;                       // status and headers are here
+//   auto body = co_await reply.read_body(64 * 1024);   // or drop `reply` to stop after the head
+//
+// Requests run on the client's own thread (libcurl); send() and read_body() resume the awaiting task on
+// its own executor. Any number of tasks may use one client at once. Cancelling the awaiting task (its
+// asio cancellation slot, as asio's awaitable operators and parallel groups do) ends the request at once
+// and closes its connection; the await then throws asio's operation_aborted, which is never reported as
+// a failure of the network. As everywhere in asio, the cancellation must not be emitted on one thread
+// while the awaiting task runs on another: race requests (awaitable operators, parallel groups) only
+// from a task on a strand.
+//
+// Every request: HTTP/1.1, TLS 1.2 or later with verified certificates, no redirects followed (a 3xx is
+// an ordinary reply), no Accept-Encoding (bodies arrive as sent), "Accept: */*" and the user agent unless
+// the request names its own, pooled connections (idle ones dropped after 90 s, TCP keep-alive after
+// 15 s idle), the proxy and certificate-store variables of the environment, and a total time-out from
+// the start of connecting to the end of the body.
+
+#include "core/result.hpp"
+#include "net/http_environment.hpp"
+#include "net/http_request.hpp"
+#include "net/http_response.hpp"
+#include "net/transport_error.hpp"
+
+#include <asio/awaitable.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velka::net {
+
+class HttpEngine;
+
+inline constexpr std::chrono::milliseconds kHttpTotalTimeout{20'000};
+inline constexpr std::chrono::seconds kHttpIdleConnectionLifetime{90};
+inline constexpr std::chrono::seconds kHttpKeepAliveIdle{15};
+
+struct HttpClientSettings {
+    std::string user_agent;
+    std::chrono::milliseconds total_timeout = kHttpTotalTimeout;
+    std::chrono::seconds idle_connection_lifetime = kHttpIdleConnectionLifetime;
+    std::chrono::seconds keepalive_idle = kHttpKeepAliveIdle;
+    // Read once, when the client is built.
+    EnvironmentLookup environment = process_environment();
+    // libcurl CONNECT_TO entries ("HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"). Tests use them to reach a
+    // named TLS host on loopback without any name resolution; the shared client has none.
+    std::vector<std::string> connect_to;
+
+    // The shared client's settings: "KELU Velka Launcher/<version> (<os>)", 20 s, 90 s, 15 s, the
+    // process environment.
+    static HttpClientSettings production();
+};
+
+class HttpClient {
+  public:
+    // The error text says what could not be set up.
+    static Result<std::unique_ptr<HttpClient>, std::string> create(HttpClientSettings settings);
+    // Stops the client's thread; requests still running fail.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Sends the request and completes with the reply's head, or with the failure. A request that fails
+    // check_request is refused before anything is sent.
+    asio::awaitable<Result<HttpResponse, TransportError>> send(HttpRequest request);
+
+  private:
+    explicit HttpClient(std::shared_ptr<HttpEngine> engine);
+    std::shared_ptr<HttpEngine> engine_;
+};
+
+// The shared client, built with production() on the first call (concurrent first callers wait for the
+// one construction) and never destroyed. If it cannot be built, the process stops with the fatal error
+// "http client".
+HttpClient& http_client();
+
+}  // namespace velka::net

@@ -1,0 +1,101 @@
+#include "net/http_response.hpp"
+
+#include "net/http_engine.hpp"
+
+#include <asio/use_awaitable.hpp>
+
+#include <algorithm>
+#include <functional>
+
+namespace velka::net {
+
+namespace {
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+}  // namespace
+
+HttpResponse::HttpResponse(std::shared_ptr<HttpEngine> engine, std::shared_ptr<HttpTransfer> transfer,
+                           HttpResponseHead head)
+    : engine_(std::move(engine)), transfer_(std::move(transfer)), head_(std::move(head)) {}
+
+HttpResponse& HttpResponse::operator=(HttpResponse&& other) noexcept {
+    if (this != &other) {
+        close();
+        engine_ = std::move(other.engine_);
+        transfer_ = std::move(other.transfer_);
+        head_ = std::move(other.head_);
+    }
+    return *this;
+}
+
+HttpResponse::~HttpResponse() {
+    close();
+}
+
+std::optional<std::string_view> HttpResponse::header(std::string_view name) const {
+    for (const auto& header : head_.headers) {
+        if (equals_ignoring_case(header.name, name)) return std::string_view(header.value);
+    }
+    return std::nullopt;
+}
+
+void HttpResponse::close() {
+    if (!transfer_) return;
+    bool finished = false;
+    {
+        std::lock_guard lock(transfer_->mutex);
+        finished = transfer_->complete || transfer_->failure.has_value();
+    }
+    if (!finished) engine_->abandon(transfer_);
+    transfer_.reset();
+}
+
+asio::awaitable<Result<std::string, BodyError>> HttpResponse::read_body(std::size_t max_bytes) {
+    if (!transfer_)
+        co_return fail(BodyError(TransportError(TransportErrorKind::other, "the response was closed")));
+    if (head_.content_length && *head_.content_length > max_bytes) {
+        close();
+        co_return fail(BodyError::too_large());
+    }
+    const auto transfer = transfer_;
+    const auto engine = engine_;
+    const std::function<void()> give_up = [engine, transfer] { engine->abandon(transfer); };
+    std::string body;
+    for (;;) {
+        std::string piece;
+        bool resume = false;
+        bool complete = false;
+        std::optional<TransportError> failure;
+        {
+            std::lock_guard lock(transfer->mutex);
+            piece.swap(transfer->received);
+            resume = std::exchange(transfer->paused, false);
+            complete = transfer->complete;
+            failure = transfer->failure;
+        }
+        if (piece.size() > max_bytes - body.size()) {
+            close();
+            co_return fail(BodyError::too_large());
+        }
+        if (body.empty()) {
+            body = std::move(piece);
+        } else {
+            body += piece;
+        }
+        if (failure) co_return fail(BodyError(std::move(*failure)));
+        if (complete) co_return body;
+        if (resume) {
+            engine->resume(transfer);
+            continue;
+        }
+        co_await transfer->changed.async_wait(give_up, asio::use_awaitable);
+    }
+}
+
+}  // namespace velka::net

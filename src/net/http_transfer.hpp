@@ -1,0 +1,44 @@
+#pragma once
+// One request in flight: what the caller's task and the HTTP client's thread share. The client's thread
+// fills it (head, body bytes, the end) and sets `changed`; the task takes from it and waits on `changed`.
+
+#include "net/cross_thread_event.hpp"
+#include "net/http_request.hpp"
+#include "net/transport_error.hpp"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velka::net {
+
+struct HttpResponseHead {
+    std::uint16_t status = 0;
+    std::vector<HttpHeader> headers;  // in arrival order, names as received
+    std::optional<std::uint64_t> content_length;
+};
+
+struct HttpTransfer {
+    HttpTransfer(HttpRequest req, UrlScheme url_scheme) : request(std::move(req)), scheme(url_scheme) {}
+
+    // Fixed before the transfer is handed to the client's thread.
+    const HttpRequest request;
+    const UrlScheme scheme;
+
+    CrossThreadEvent changed;
+
+    std::mutex mutex;
+    // Guarded by mutex:
+    std::optional<HttpResponseHead> head;
+    std::string received;   // body bytes the reader has not taken yet
+    bool paused = false;    // the client's thread stopped reading until the reader takes `received`
+    bool complete = false;  // the whole body has arrived
+    std::optional<TransportError> failure;
+    // The caller gave up (cancelled, over its size cap, or done after the head): libcurl's complaint
+    // about the abort that follows is no network failure, and no result is delivered any more.
+    bool abandoned = false;
+};
+
+}  // namespace velka::net
