@@ -14,7 +14,8 @@ of the interpreter that wrote it.
     Only that split matters to the rule (a character that is both is always skipped as ignorable).
 
 Usage: generate.py            rewrite the checked-in file
-       generate.py --check    exit 1 when the checked-in file differs from what this interpreter makes
+       generate.py --check    exit 1 when the checked-in file differs from what this interpreter makes,
+                              77 when the interpreter has another Unicode version than the file
 """
 
 import pathlib
@@ -26,6 +27,7 @@ OUTPUT = ROOT / "src" / "games" / "unicode_lower_table.cpp"
 SIGMA = "\u03a3"
 FINAL_SIGMA = "\u03c2"
 MAX_MAPPED_LENGTH = 3
+SKIPPED = 77  # what ctest's SKIP_RETURN_CODE expects
 
 
 def code_points():
@@ -107,17 +109,21 @@ def render(mappings, ignorable, cased):
 
 
 def main():
-    text = render(*collect())
     if sys.argv[1:] == ["--check"]:
         current = OUTPUT.read_text(encoding="utf-8") if OUTPUT.exists() else ""
-        if current != text:
+        if f"(Unicode {unicodedata.unidata_version})" not in current.partition("\n")[0]:
+            # Another interpreter knows another Unicode version: nothing to compare against.
+            print(f"{OUTPUT.relative_to(ROOT)} was made for another Unicode version than "
+                  f"{unicodedata.unidata_version}; not checked", file=sys.stderr)
+            return SKIPPED
+        if current != render(*collect()):
             print(f"{OUTPUT.relative_to(ROOT)} is out of date; run {sys.argv[0]}", file=sys.stderr)
             return 1
         return 0
     if sys.argv[1:]:
         print(__doc__, file=sys.stderr)
         return 2
-    OUTPUT.write_text(text, encoding="utf-8")
+    OUTPUT.write_text(render(*collect()), encoding="utf-8")
     return 0
 
 
