@@ -1,0 +1,29 @@
+#include "platform/windows/known_folders_windows.hpp"
+#include "platform/windows/wide_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace velka::platform::windows {
+namespace {
+
+TEST(WindowsKnownFolders, RoamingAppDataIsTheUsersExistingRoamingFolder) {
+    WindowsKnownFolders folders;
+    const std::optional<std::string> roaming = folders.roaming_app_data();
+    ASSERT_TRUE(roaming.has_value());
+
+    // The shell and the environment of the logon agree on where it is.
+    wchar_t from_environment[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", from_environment, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    EXPECT_EQ(*roaming, to_utf8(std::wstring_view(from_environment, length)));
+
+    const DWORD attributes = GetFileAttributesW(to_wide(*roaming)->c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+}  // namespace velka::platform::windows
