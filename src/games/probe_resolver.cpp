@@ -57,10 +57,9 @@ asio::awaitable<std::optional<std::vector<asio::ip::address>>> ProbeResolver::re
 
     using namespace asio::experimental::awaitable_operators;
     auto first = co_await (receiver.wait() || limit.async_wait(asio::use_awaitable));
-    if (first.index() != 0) {
-        abandoned->store(true);
-        co_return std::nullopt;
-    }
+    // From here on nobody waits for this lookup, whatever ended the wait.
+    abandoned->store(true);
+    if (first.index() != 0) co_return std::nullopt;
     co_return std::get<0>(std::move(first));
 }
 

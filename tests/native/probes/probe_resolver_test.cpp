@@ -100,7 +100,6 @@ TEST_F(ProbeResolverTest, LateAnswerAfterTheCallerLeftIsDropped) {
     leave.send({});
     EXPECT_FALSE(resolved.get_future().get());
     slow.go.set_value();
-    rt.stop();
 }
 
 TEST_F(ProbeResolverTest, SystemLookupOfAddressLiteralsNeedsNoNameServer) {
