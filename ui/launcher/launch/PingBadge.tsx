@@ -1,0 +1,30 @@
+import './launch.css';
+import { useLocale } from '../locale/useLocale';
+import { pingTone, type PingValue } from './pingStore';
+
+export interface PingBadgeProps {
+  ms?: PingValue;
+}
+
+// The dot carries the tone for the eye; the hidden word says it for assistive technology.
+export function PingBadge({ ms }: PingBadgeProps) {
+  const { t } = useLocale();
+  if (ms === undefined) return null;
+  if (ms === 'unknown' || ms === null) {
+    const text = ms === null ? t('ping.none') : t('ping.failed');
+    return (
+      <span className="ping" data-tone="none" title={ms === null ? t('ping.noAnswer.title') : text}>
+        <i aria-hidden="true" />
+        {text}
+      </span>
+    );
+  }
+  const tone = pingTone(ms);
+  return (
+    <span className="ping" data-tone={tone} title={t('ping.title')}>
+      <i aria-hidden="true" />
+      {t('ping.ms', { ms })}
+      <span className="kv-visually-hidden">{t('ping.sr', { word: t(`ping.${tone}`) })}</span>
+    </span>
+  );
+}
