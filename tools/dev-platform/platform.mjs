@@ -30,8 +30,9 @@ export function createPlatform() {
     log.length = 0;
     sendJson(res, 200, { ok: true });
   });
-  platform.route('POST', '/__scenario', async (req, res) => {
-    Object.assign(platform.scenario, JSON.parse((await readBody(req)).toString('utf8') || '{}'));
+  // The request body has been read by `handle` already; reading the stream again would wait forever.
+  platform.route('POST', '/__scenario', (req, res, { body }) => {
+    Object.assign(platform.scenario, JSON.parse(body.toString('utf8') || '{}'));
     sendJson(res, 200, platform.scenario);
   });
 
