@@ -116,12 +116,13 @@ test('history has contiguous slots of the range, ending with the current one', a
   for (const [query, range, bucketMinutes, count] of cases) {
     const before = Date.now();
     const h = (await standIn.request('GET', `/v1/servers/velka-rust-main/history${query}`)).json;
+    const after = Date.now();
     assert.deepEqual([h.range, h.bucketMinutes, h.points.length], [range, bucketMinutes, count], query);
     const starts = h.points.map((p) => Date.parse(p.at));
     assert.ok(starts.every((t, i) => i === 0 || t - starts[i - 1] === bucketMinutes * 60_000), query);
     assert.equal(starts[0], Date.parse(h.from));
     const last = starts.at(-1);
-    assert.ok(last <= before && before < last + bucketMinutes * 60_000, `${query}: the last slot is running now`);
+    assert.ok(last <= after && before < last + bucketMinutes * 60_000, `${query}: the last slot is running now`);
     assert.equal(h.summary.sampleCount, h.points.reduce((n, p) => n + p.samples, 0));
     assert.ok(h.points.every((p) => p.samples <= bucketMinutes));
   }
@@ -138,7 +139,10 @@ test('history follows what monitoring saw', async () => {
   assert.deepEqual([never.summary.peakPlayers, never.summary.avgPlayers, never.summary.uptimePct], [null, null, null]);
 
   for (const p of await last('velka-skyblock', 3)) assert.deepEqual([p.onlineRatio, p.players], [0, null], 'offline: down');
-  assert.equal((await last('velka-cs2-deathmatch'))[0].samples, 0, 'stale: no recent samples');
+  const stale = (await standIn.request('GET', '/v1/servers/velka-cs2-deathmatch')).json.status;
+  const lastSampled = (await last('velka-cs2-deathmatch', 48)).filter((p) => p.samples > 0).at(-1);
+  const sampledUpTo = Date.parse(lastSampled.at) + lastSampled.samples * 60_000;
+  assert.ok(sampledUpTo <= Date.parse(stale.checkedAt) + 60_000, 'stale: no samples after the last answer');
 
   const full = (await standIn.request('GET', '/v1/servers/velka-rust-2x-duo/history')).json;
   assert.ok(full.points.every((p) => p.players === null || p.players <= full.summary.maxPlayers));
