@@ -72,13 +72,23 @@ export function sendJson(res, status, value, headers = {}) {
   res.end(text);
 }
 
+// The router reads every body before routing; a handler that reads it again gets the same bytes
+// instead of waiting for a stream that has already ended.
+const bodies = new WeakMap();
+
 export function readBody(req) {
-  return new Promise((resolve, reject) => {
-    const chunks = [];
-    req.on('data', (c) => chunks.push(c));
-    req.on('end', () => resolve(Buffer.concat(chunks)));
-    req.on('error', reject);
-  });
+  if (!bodies.has(req)) {
+    bodies.set(
+      req,
+      new Promise((resolve, reject) => {
+        const chunks = [];
+        req.on('data', (c) => chunks.push(c));
+        req.on('end', () => resolve(Buffer.concat(chunks)));
+        req.on('error', reject);
+      }),
+    );
+  }
+  return bodies.get(req);
 }
 
 export async function startPlatform({ port = 0, host = '127.0.0.1' } = {}) {
