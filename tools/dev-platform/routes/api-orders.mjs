@@ -6,7 +6,7 @@ import { entitlementsOf, entitlementView, orderView, ordersOf, setOrderStatus } 
 import { world } from './api/world.mjs';
 import { fail } from './api/reply.mjs';
 import { ORDER_STATUSES } from '../data/contract.mjs';
-import { readBody, sendJson } from '../platform.mjs';
+import { sendJson } from '../platform.mjs';
 
 export default function register(platform) {
   apiRoute(platform, 'GET', '/me/orders', ({ account, locale }) =>

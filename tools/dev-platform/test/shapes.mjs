@@ -2,9 +2,9 @@
 // place a value differs: a missing or unknown key, a wrong type, a value outside its enumeration.
 import * as c from '../data/contract.mjs';
 
-const nullable = (spec) => ({ nullable: spec });
+const nullable = (want) => ({ nullable: want });
 const oneOf = (values) => ({ oneOf: values });
-const listOf = (spec) => ({ listOf: spec });
+const listOf = (want) => ({ listOf: want });
 
 const primitive = {
   any: () => true,
@@ -16,19 +16,19 @@ const primitive = {
   uuid: (v) => typeof v === 'string' && c.UUID_PATTERN.test(v),
 };
 
-/** Problems of `value` against `spec`, each as "path: what". */
-export function shapeProblems(value, spec, path = '$') {
-  if (typeof spec === 'string') return primitive[spec](value) ? [] : [`${path}: not ${spec} (${JSON.stringify(value)})`];
-  if (spec.nullable) return value === null ? [] : shapeProblems(value, spec.nullable, path);
-  if (spec.oneOf) return spec.oneOf.includes(value) ? [] : [`${path}: ${JSON.stringify(value)} not one of ${spec.oneOf}`];
-  if (spec.listOf) {
+/** Problems of `value` against `want`, each as "path: what". */
+export function shapeProblems(value, want, path = '$') {
+  if (typeof want === 'string') return primitive[want](value) ? [] : [`${path}: not ${want} (${JSON.stringify(value)})`];
+  if (want.nullable) return value === null ? [] : shapeProblems(value, want.nullable, path);
+  if (want.oneOf) return want.oneOf.includes(value) ? [] : [`${path}: ${JSON.stringify(value)} not one of ${want.oneOf}`];
+  if (want.listOf) {
     if (!Array.isArray(value)) return [`${path}: not a list`];
-    return value.flatMap((item, i) => shapeProblems(item, spec.listOf, `${path}[${i}]`));
+    return value.flatMap((item, i) => shapeProblems(item, want.listOf, `${path}[${i}]`));
   }
   if (value === null || typeof value !== 'object' || Array.isArray(value)) return [`${path}: not an object`];
   const problems = [];
   const known = new Set();
-  for (const [rawKey, inner] of Object.entries(spec)) {
+  for (const [rawKey, inner] of Object.entries(want)) {
     const optional = rawKey.endsWith('?');
     const key = optional ? rawKey.slice(0, -1) : rawKey;
     known.add(key);

@@ -183,4 +183,3 @@ const problems = {
 export const errorMessage = (code, locale) => (errors[code] ?? errors.scenario)[locale];
 export const fieldMessage = (key, locale) => fields[key][locale];
 export const problemText = (key, locale, title) => problems[key][locale](title);
-export const hasErrorMessage = (code) => code in errors;

@@ -49,7 +49,7 @@ export function jsonBody(body) {
   }
 }
 
-const PIECE = 64 * 1024;
+const CHUNK = 64 * 1024;
 
 /** Sends a value (undefined: no body) under the size switches of the scenario. */
 export function sendApiValue(res, status, value, { oversized = null, chunked = false } = {}) {
@@ -68,6 +68,6 @@ export function sendApiValue(res, status, value, { oversized = null, chunked = f
     return;
   }
   res.writeHead(status, { 'content-type': 'application/json' });
-  for (let at = 0; at < bytes.length; at += PIECE) res.write(bytes.subarray(at, at + PIECE));
+  for (let at = 0; at < bytes.length; at += CHUNK) res.write(bytes.subarray(at, at + CHUNK));
   res.end();
 }

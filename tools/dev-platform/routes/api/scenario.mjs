@@ -11,7 +11,7 @@
 //                          (the session-ended path), any other status code "scenario"
 //   oversized: true|<n>    every API reply with a body is padded with trailing blanks (still valid JSON)
 //                          to 1,048,577 bytes (one byte over 1 MiB) for true, or to exactly n bytes
-//   chunked: true          API replies are streamed in 64 KiB pieces without a Content-Length
+//   chunked: true          API replies are streamed in 64 KiB chunks without a Content-Length
 //   catalogSize: <n>       the catalog holds n servers: the fixture servers, then generated ones
 //                          (n = 200 for the benchmark); favourites, pages and history follow it
 //   paymentMethods: [...]  replaces the payment methods of GET /v1/platform; [] closes purchases
