@@ -138,7 +138,10 @@ test('history follows what monitoring saw', async () => {
   assert.equal(never.summary.sampleCount, 0);
   assert.deepEqual([never.summary.peakPlayers, never.summary.avgPlayers, never.summary.uptimePct], [null, null, null]);
 
-  for (const p of await last('velka-skyblock', 3)) assert.deepEqual([p.onlineRatio, p.players], [0, null], 'offline: down');
+  // The running slot may have just begun and hold no sample yet; the sampled ones before it were down.
+  const sampled = (await last('velka-skyblock', 4)).filter((p) => p.samples > 0);
+  assert.ok(sampled.length >= 3);
+  for (const p of sampled) assert.deepEqual([p.onlineRatio, p.players], [0, null], 'offline: down');
   const stale = (await standIn.request('GET', '/v1/servers/velka-cs2-deathmatch')).json.status;
   const lastSampled = (await last('velka-cs2-deathmatch', 48)).filter((p) => p.samples > 0).at(-1);
   const sampledUpTo = Date.parse(lastSampled.at) + lastSampled.samples * 60_000;
