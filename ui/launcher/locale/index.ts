@@ -9,4 +9,4 @@ export {
 } from './localeStore';
 export { getLocaleHelpers, localeHelpers, type LocaleHelpers } from './localeHelpers';
 export { useLocale, useLocaleCode } from './useLocale';
-export { readStored, writeStored } from './storage';
+export { pageStorage, readStored, writeStored } from './storage';

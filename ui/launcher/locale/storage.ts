@@ -15,3 +15,13 @@ export function writeStored(key: string, value: string): void {
     // not remembered; nothing else depends on it
   }
 }
+
+// The page's local storage itself, for code that reads and writes through a storage it is given; none
+// when even reaching it throws.
+export function pageStorage(): Storage | null {
+  try {
+    return window.localStorage ?? null;
+  } catch {
+    return null;
+  }
+}

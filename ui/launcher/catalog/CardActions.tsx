@@ -1,0 +1,62 @@
+import type { ServerListItem } from '../../shared/contract/servers';
+import { Button } from '../../shared/kit/Button';
+import { inApp } from '../bridge/inApp';
+import { canQuickPlay } from '../launch/eligibility';
+import { PingBadge } from '../launch/PingBadge';
+import type { PingValue } from '../launch/pingStore';
+import type { LaunchState } from '../launch/useLauncher';
+import { useLocale } from '../locale/useLocale';
+
+export interface CardActionsProps {
+  server: ServerListItem;
+  launcher: LaunchState;
+  ping: PingValue | undefined;
+  saved: boolean;
+  openServer: (server: ServerListItem) => void;
+}
+
+// Play straight from the card when nothing calls for a caution; otherwise the way is through the
+// server's page, where the cautions are explained.
+export function CardActions({ server, launcher, ping, saved, openServer }: CardActionsProps) {
+  const { t, ui } = useLocale();
+  const name = server.name;
+  if (!saved && canQuickPlay(server, inApp)) {
+    return (
+      <>
+        <Button
+          size="sm"
+          icon="play"
+          aria-label={t('catalog.playAria', { name })}
+          loading={launcher.busyId === server.id}
+          disabled={launcher.globallyBusy && launcher.busyId !== server.id}
+          onClick={() => void launcher.launch(server)}
+        >
+          {t('launch.play')}
+        </Button>
+        <Button
+          size="sm"
+          variant="ghost"
+          aria-label={t('catalog.detailsAria', { name })}
+          onClick={() => openServer(server)}
+        >
+          {t('catalog.details')}
+        </Button>
+        <PingBadge ms={ping} />
+      </>
+    );
+  }
+  return (
+    <>
+      <Button
+        size="sm"
+        variant="secondary"
+        icon="info"
+        aria-label={server.isDemo ? undefined : t('catalog.detailsAria', { name })}
+        onClick={() => openServer(server)}
+      >
+        {server.isDemo ? t('catalog.details') : ui('server.details')}
+      </Button>
+      <PingBadge ms={ping} />
+    </>
+  );
+}

@@ -1,0 +1,228 @@
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ApiError } from '../../shared/api/ApiError';
+import type { ServerListItem } from '../../shared/contract/servers';
+import { serverFixture } from '../../shared/servers/serverFixture';
+import { setLocale } from '../locale/localeStore';
+import { sessionFixture } from '../root/sessionFixture';
+import type { UiSession } from '../session/UiSession';
+import { writeCatalogCache } from './catalogCache';
+import { initialCatalogFilters, type CatalogFilters } from './catalogFilters';
+import { CatalogScreen } from './CatalogScreen';
+import { FavoritesScreen } from './FavoritesScreen';
+
+const api = vi.hoisted(() => ({
+  servers: { list: vi.fn() },
+  me: { launches: vi.fn(), favorites: vi.fn(), addFavorite: vi.fn(), removeFavorite: vi.fn() },
+}));
+const native = vi.hoisted(() => ({ ping: vi.fn(), launch: vi.fn(), openSite: vi.fn() }));
+vi.mock('../bridge/platformApi', () => ({ platformApi: api }));
+vi.mock('../bridge/bridge', () => ({ bridge: native }));
+vi.mock('../bridge/inApp', () => ({ inApp: true }));
+
+const flush = () => act(async () => {});
+
+const servers = [
+  serverFixture({ id: 'a', slug: 'alpha', name: 'Alpha' }),
+  serverFixture({ id: 'b', slug: 'beta', name: 'Beta' }),
+  serverFixture({ id: 'c', slug: 'demo', name: 'Demo one', isDemo: true, status: { source: 'demo' } }),
+  serverFixture({ id: 'd', slug: 'old', name: 'Stale one', status: { stale: true } }),
+];
+
+function Harness({ session, initial = initialCatalogFilters }: { session: UiSession; initial?: CatalogFilters }) {
+  const [filters, setFilters] = useState(initial);
+  return <CatalogScreen session={session} filters={filters} setFilters={setFilters} />;
+}
+
+beforeEach(() => {
+  setLocale('en');
+  localStorage.clear();
+  for (const fn of [...Object.values(api.me), api.servers.list, ...Object.values(native)]) fn.mockReset();
+  api.servers.list.mockResolvedValue(servers);
+  api.me.launches.mockResolvedValue([]);
+  native.ping.mockResolvedValue(30);
+});
+afterEach(() => vi.useRealTimers());
+
+const search = () => screen.getByRole('searchbox') as HTMLInputElement;
+const queries = () => api.servers.list.mock.calls.map(([query]) => query);
+
+describe('search', () => {
+  it('asks the platform once the typing pauses for 300 ms, with the trimmed text', async () => {
+    vi.useFakeTimers();
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    for (const text of ['r', 'ru', 'rus ']) {
+      fireEvent.change(search(), { target: { value: text } });
+      act(() => vi.advanceTimersByTime(200));
+    }
+    await flush();
+    expect(queries()).toEqual([{ game: '', q: '', sort: 'recommended' }]);
+    act(() => vi.advanceTimersByTime(100));
+    await flush();
+    expect(queries()).toEqual([
+      { game: '', q: '', sort: 'recommended' },
+      { game: '', q: 'rus', sort: 'recommended' },
+    ]);
+  });
+
+  it('keeps 64 characters, clears on Escape only when there is text, and resets the filters', async () => {
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    fireEvent.change(search(), { target: { value: 'x'.repeat(70) } });
+    expect(search().value).toHaveLength(64);
+    expect(fireEvent.keyDown(search(), { key: 'Escape' })).toBe(false);
+    expect(search().value).toBe('');
+    expect(fireEvent.keyDown(search(), { key: 'Escape' })).toBe(true);
+
+    fireEvent.click(screen.getByRole('button', { name: 'CS2' }));
+    fireEvent.change(screen.getByRole('combobox', { name: 'Sort servers' }), { target: { value: 'name' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Reset filters' }));
+    expect(screen.getByRole('button', { name: 'All games' }).getAttribute('aria-pressed')).toBe('true');
+    expect((screen.getByRole('combobox', { name: 'Sort servers' }) as HTMLSelectElement).value).toBe('recommended');
+    expect(document.activeElement).toBe(search());
+    expect(screen.queryByRole('button', { name: 'Reset filters' })).toBeNull();
+  });
+
+  it('moves to the search field on Ctrl+F even from another text field', async () => {
+    render(
+      <>
+        <input aria-label="elsewhere" />
+        <Harness session={sessionFixture()} />
+      </>,
+    );
+    await flush();
+    const other = screen.getByRole('textbox', { name: 'elsewhere' });
+    other.focus();
+    expect(fireEvent.keyDown(other, { key: 'F', ctrlKey: true, shiftKey: true })).toBe(false);
+    expect(document.activeElement).toBe(search());
+  });
+});
+
+describe('cards', () => {
+  it('offers Play only where nothing calls for a caution', async () => {
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    const card = (name: string) => within(screen.getByText(name).closest('article')!);
+    expect(card('Alpha').getByRole('button', { name: 'Play: Alpha' })).toBeTruthy();
+    expect(card('Demo one').queryByRole('button', { name: /Play/ })).toBeNull();
+    expect(card('Demo one').getByRole('button', { name: 'Details' })).toBeTruthy();
+    expect(card('Stale one').queryByRole('button', { name: /Play/ })).toBeNull();
+    expect(card('Stale one').getByRole('button', { name: 'Details: Stale one' })).toBeTruthy();
+    expect(screen.getByText('Servers: 4')).toBeTruthy();
+    expect(screen.getByText('Demo entries')).toBeTruthy();
+  });
+
+  it('launches once for two quick clicks and lets the success toast go after 12 s', async () => {
+    vi.useFakeTimers();
+    let answer!: (value: unknown) => void;
+    native.launch.mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    fireEvent.click(screen.getByRole('button', { name: 'Play: Alpha' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Play: Beta' }));
+    expect(native.launch.mock.calls).toEqual([['a']]);
+    expect((screen.getByRole('button', { name: 'Play: Beta' }) as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => answer({ outcome: 'launchRequested', address: '10.0.0.1:28015' }));
+    expect(document.querySelector('.launch-toast')!.textContent).toContain('“Alpha”: launch request sent to Steam.');
+    act(() => vi.advanceTimersByTime(11_999));
+    expect(document.querySelector('.launch-toast')).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(document.querySelector('.launch-toast')).toBeNull();
+  });
+
+  it('keeps a failed launch on screen until closed', async () => {
+    vi.useFakeTimers();
+    native.launch.mockRejectedValue({ code: 'open_failed', message: 'x' });
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Play: Alpha' })));
+    act(() => vi.advanceTimersByTime(60_000));
+    const toast = document.querySelector('.launch-toast') as HTMLElement;
+    expect(toast.textContent).toContain("Steam didn't open");
+    fireEvent.click(within(toast).getByRole('button', { name: 'Close' }));
+    expect(document.querySelector('.launch-toast')).toBeNull();
+  });
+
+  it('sends one favourite request per server and reports a failure by name', async () => {
+    let fail!: (reason: unknown) => void;
+    api.me.addFavorite.mockReturnValue(new Promise((_, reject) => (fail = reject)));
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    const heart = within(screen.getByText('Alpha').closest('article')!).getByRole('button', { name: 'Add to favorites' });
+    fireEvent.click(heart);
+    fireEvent.click(heart);
+    expect(api.me.addFavorite).toHaveBeenCalledTimes(1);
+    await act(async () => fail(new ApiError(409, 'conflict', 'Try later')));
+    expect(screen.getByRole('alert').textContent).toContain('Alpha');
+    expect(screen.getByRole('alert').textContent).toContain('Try later');
+  });
+
+  it('starts sign-in instead of a favourite request without an account', async () => {
+    const signIn = vi.fn(async () => {});
+    render(<Harness session={sessionFixture({ me: null, hasToken: false, signIn })} />);
+    await flush();
+    fireEvent.click(within(screen.getByText('Alpha').closest('article')!).getByRole('button', { name: 'Add to favorites' }));
+    expect(signIn).toHaveBeenCalledTimes(1);
+    expect(api.me.addFavorite).not.toHaveBeenCalled();
+  });
+});
+
+describe('the saved copy', () => {
+  const unavailable = new ApiError(503, 'unavailable', 'Down');
+
+  it.each<[string, CatalogFilters, boolean]>([
+    ['recommended', initialCatalogFilters, true],
+    ['ping', { ...initialCatalogFilters, sort: 'ping' }, false],
+    ['a game chosen', { ...initialCatalogFilters, game: 'rust' }, false],
+  ])('offline with %s: shown %s', async (_, initial, shown) => {
+    writeCatalogCache('en', [serverFixture({ name: 'Saved server' })], new Date());
+    api.servers.list.mockRejectedValue(unavailable);
+    render(<Harness session={sessionFixture()} initial={initial} />);
+    await flush();
+    expect(screen.queryByText('Saved server') !== null).toBe(shown);
+    expect(screen.queryByText('No connection') !== null).toBe(shown);
+    expect(screen.queryByRole('button', { name: /Play/ })).toBeNull();
+  });
+
+  it('is written by good unfiltered loads, also while sorted by ping', async () => {
+    render(<Harness session={sessionFixture()} initial={{ ...initialCatalogFilters, sort: 'ping' }} />);
+    await flush();
+    const copy = JSON.parse(localStorage.getItem('kv_launcher_catalog_en')!) as { list: ServerListItem[] };
+    expect(copy.list.map((s) => s.id)).toEqual(['a', 'b', 'c', 'd']);
+  });
+});
+
+describe('sorted by ping', () => {
+  it('keeps the platform order until every pingable server has answered', async () => {
+    const answers: Record<string, (ms: number | null) => void> = {};
+    native.ping.mockImplementation((id: string) => new Promise((resolve) => (answers[id] = resolve)));
+    // ids of their own: the page's ping store keeps what earlier cases measured
+    api.servers.list.mockResolvedValue(servers.map((server) => ({ ...server, id: `p${server.id}` })));
+    render(<Harness session={sessionFixture()} initial={{ ...initialCatalogFilters, sort: 'ping' }} />);
+    await flush();
+    const order = () => Array.from(document.querySelectorAll('.kv-server-title')).map((a) => a.textContent);
+    expect(order()).toEqual(['Alpha', 'Beta', 'Demo one', 'Stale one']);
+    await act(async () => answers.pb(12));
+    await act(async () => answers.pa(80));
+    expect(order()).toEqual(['Alpha', 'Beta', 'Demo one', 'Stale one']);
+    await act(async () => answers.pd(null));
+    expect(order()).toEqual(['Beta', 'Alpha', 'Stale one', 'Demo one']);
+  });
+});
+
+describe('FavoritesScreen', () => {
+  it('drops a removed favourite at once, without a reload', async () => {
+    api.me.favorites.mockResolvedValue([serverFixture({ id: 'a', name: 'Alpha' }), serverFixture({ id: 'b', name: 'Beta' })]);
+    api.me.removeFavorite.mockResolvedValue(null);
+    render(<FavoritesScreen session={sessionFixture()} />);
+    await flush();
+    const heart = within(screen.getByText('Alpha').closest('article')!).getByRole('button', { name: 'Remove from favorites' });
+    await act(async () => fireEvent.click(heart));
+    expect(api.me.removeFavorite).toHaveBeenCalledWith('a');
+    expect(screen.queryByText('Alpha')).toBeNull();
+    expect(screen.getByText('Beta')).toBeTruthy();
+    expect(api.me.favorites).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,43 @@
+import type { ServerListItem } from '../../shared/contract/servers';
+import { StatePanel } from '../../shared/kit/StatePanel';
+import { platformApi } from '../bridge/platformApi';
+import { useLocale } from '../locale/useLocale';
+import type { UiSession } from '../session/UiSession';
+import { ResourceView } from '../view/ResourceView';
+import { useResource } from '../view/useResource';
+import { ServerGrid } from './ServerGrid';
+
+export interface FavoritesScreenProps {
+  session: UiSession;
+}
+
+// Everything listed here is a favourite, whatever the reply says.
+function asFavorites(reply: unknown): ServerListItem[] {
+  return Array.isArray(reply) ? (reply as ServerListItem[]).map((server) => ({ ...server, favorite: true })) : [];
+}
+
+export function FavoritesScreen({ session }: FavoritesScreenProps) {
+  const { t } = useLocale();
+  const favorites = useResource(() => platformApi.me.favorites().then(asFavorites), [session.me?.id]);
+  // A removed favourite leaves at once; an addition cannot happen from this list.
+  const onFavoriteChange = (serverId: string, favorite: boolean) => {
+    if (!favorite) favorites.setData((list) => list?.filter((server) => server.id !== serverId) ?? null);
+  };
+  return (
+    <>
+      <h1>{t('nav.favorites')}</h1>
+      <p className="lead">{t('favorites.lead')}</p>
+      <ResourceView
+        s={favorites}
+        isEmpty={(list) => list.length === 0}
+        empty={
+          <StatePanel icon="heart" title={t('favorites.empty.title')}>
+            {t('favorites.empty.body')}
+          </StatePanel>
+        }
+      >
+        {(list) => <ServerGrid list={list} session={session} onFavoriteChange={onFavoriteChange} />}
+      </ResourceView>
+    </>
+  );
+}

@@ -1,0 +1,40 @@
+import type { CurrentUser } from '../../shared/contract/account';
+import type { UiSession } from '../session/UiSession';
+import { noPlatformInfo, restingTracker, restingUpdater } from './pendingServices';
+
+export const userFixture: CurrentUser = {
+  id: 'user-1',
+  email: 'ivanka@mail.test',
+  displayName: 'Ivanka',
+  role: 'user',
+  locale: 'uk',
+  emailVerified: true,
+  mfaEnabled: false,
+  passkeyCount: 0,
+  linkedAccounts: [],
+  wipeEmails: false,
+  createdAt: '2024-03-18T10:22:31.000Z',
+};
+
+// A complete session for screen tests: signed in unless `me` is overridden with null.
+export function sessionFixture(over: Partial<UiSession> = {}): UiSession {
+  const done = async () => {};
+  return {
+    me: userFixture,
+    hasToken: true,
+    signIn: done,
+    signOut: done,
+    refresh: done,
+    signingIn: false,
+    signingOut: false,
+    retrying: false,
+    go: () => {},
+    back: () => {},
+    payment: restingTracker,
+    ...noPlatformInfo,
+    updater: restingUpdater,
+    news: null,
+    markNewsSeen: () => {},
+    ...over,
+  };
+}
