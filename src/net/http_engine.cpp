@@ -23,6 +23,8 @@ namespace {
 constexpr std::size_t kPauseThreshold = 256 * 1024;
 // Upper bound of one wait for socket activity; commands and libcurl's own timers wake it earlier.
 constexpr int kPollLimitMs = 1000;
+// Finished easy handles kept for reuse: creating one per request costs large allocations.
+constexpr std::size_t kIdleEasyHandles = 32;
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -136,9 +138,30 @@ struct HttpEngine::Impl {
     std::mutex queue_mutex;
     std::vector<Command> queue;  // guarded by queue_mutex
     bool stopping = false;       // guarded by queue_mutex
+    // Guarded by queue_mutex: the thread waits (or is about to) in curl_multi_poll, so a new command
+    // must wake it. While it is busy it finds the command itself before waiting again.
+    bool sleeping = false;
 
     // Engine thread only.
     std::unordered_map<HttpTransfer*, std::unique_ptr<Active>> active;
+    std::vector<CURL*> idle_easy;
+    // Transfers whose state changed during this pass of the loop. Their waiters are woken once at the
+    // end of the pass, so that a small reply (head, body and end in one read) costs one wake-up.
+    std::vector<std::shared_ptr<HttpTransfer>> to_wake;
+
+    void wake_later(Active& entry) {
+        if (entry.transfer->wake_queued) return;
+        entry.transfer->wake_queued = true;
+        to_wake.push_back(entry.transfer);
+    }
+
+    void wake_all() {
+        for (const auto& transfer : to_wake) {
+            transfer->wake_queued = false;
+            transfer->changed.set();
+        }
+        to_wake.clear();
+    }
 
     void enqueue(Op op, const std::shared_ptr<HttpTransfer>& transfer) {
         std::lock_guard lock(queue_mutex);
@@ -148,8 +171,11 @@ struct HttpEngine::Impl {
             return;
         }
         queue.push_back({op, transfer});
-        // Under the lock: the thread cannot have cleaned the multi handle up before it saw `stopping`.
-        curl_multi_wakeup(multi);
+        if (sleeping) {
+            sleeping = false;
+            // Under the lock: the thread cannot have cleaned the multi handle up before it saw `stopping`.
+            curl_multi_wakeup(multi);
+        }
     }
 
     void run() {
@@ -157,6 +183,7 @@ struct HttpEngine::Impl {
         for (;;) {
             {
                 std::lock_guard lock(queue_mutex);
+                sleeping = false;
                 if (stopping) break;
                 batch.swap(queue);
             }
@@ -165,6 +192,13 @@ struct HttpEngine::Impl {
             int running = 0;
             curl_multi_perform(multi, &running);
             collect_finished();
+            wake_all();
+            {
+                std::lock_guard lock(queue_mutex);
+                if (stopping) break;
+                if (!queue.empty()) continue;
+                sleeping = true;
+            }
             curl_multi_poll(multi, nullptr, 0, kPollLimitMs, nullptr);
         }
         shut_down();
@@ -177,10 +211,11 @@ struct HttpEngine::Impl {
         }
         const auto found = active.find(command.transfer.get());
         if (found == active.end()) return;
+        Active& entry = *found->second;
         if (command.op == Op::abandon) {
-            release(*found->second);
+            release(entry);
         } else {
-            curl_easy_pause(found->second->easy, CURLPAUSE_CONT);
+            curl_easy_pause(entry.easy, CURLPAUSE_CONT);  // may deliver held body bytes at once
         }
     }
 
@@ -202,22 +237,39 @@ struct HttpEngine::Impl {
         auto entry = std::make_unique<Active>();
         entry->engine = this;
         entry->transfer = transfer;
-        entry->easy = curl_easy_init();
+        entry->easy = take_easy();
         if (entry->easy == nullptr) {
             fail_transfer(*transfer, {TransportErrorKind::other, "curl_easy_init failed"});
             return;
         }
         if (const CURLcode code = configure(*entry, timeout); code != CURLE_OK) {
-            curl_easy_cleanup(entry->easy);
+            put_back_easy(entry->easy);
             fail_transfer(*transfer, {TransportErrorKind::building_request, curl_easy_strerror(code)});
             return;
         }
         if (curl_multi_add_handle(multi, entry->easy) != CURLM_OK) {
-            curl_easy_cleanup(entry->easy);
+            put_back_easy(entry->easy);
             fail_transfer(*transfer, {TransportErrorKind::other, "curl_multi_add_handle failed"});
             return;
         }
         active.emplace(transfer.get(), std::move(entry));
+    }
+
+    CURL* take_easy() {
+        if (idle_easy.empty()) return curl_easy_init();
+        CURL* easy = idle_easy.back();
+        idle_easy.pop_back();
+        return easy;
+    }
+
+    // A reset handle forgets every option of its last request; connections stay in the multi's pool.
+    void put_back_easy(CURL* easy) {
+        if (idle_easy.size() < kIdleEasyHandles) {
+            curl_easy_reset(easy);
+            idle_easy.push_back(easy);
+        } else {
+            curl_easy_cleanup(easy);
+        }
     }
 
     CURLcode configure(Active& entry, std::chrono::milliseconds timeout) {
@@ -314,7 +366,7 @@ struct HttpEngine::Impl {
             }
             transfer.received.append(data, length);
         }
-        transfer.changed.set();
+        entry.engine->wake_later(entry);
         return length;
     }
 
@@ -356,7 +408,7 @@ struct HttpEngine::Impl {
             std::lock_guard lock(entry.transfer->mutex);
             entry.transfer->head = std::move(head);
         }
-        entry.transfer->changed.set();
+        wake_later(entry);
     }
 
     void collect_finished() {
@@ -386,7 +438,7 @@ struct HttpEngine::Impl {
                 }
             }
         }
-        transfer.changed.set();
+        wake_later(entry);
         release(entry);
     }
 
@@ -394,7 +446,7 @@ struct HttpEngine::Impl {
     // to the pool.
     void release(Active& entry) {
         curl_multi_remove_handle(multi, entry.easy);
-        curl_easy_cleanup(entry.easy);
+        put_back_easy(entry.easy);
         active.erase(entry.transfer.get());
     }
 
@@ -409,11 +461,14 @@ struct HttpEngine::Impl {
                 fail_transfer(*command.transfer, {TransportErrorKind::other, "the HTTP client has stopped"});
             }
         }
+        wake_all();
         while (!active.empty()) {
             Active& entry = *active.begin()->second;
             fail_transfer(*entry.transfer, {TransportErrorKind::other, "the HTTP client has stopped"});
             release(entry);
         }
+        for (CURL* easy : idle_easy) curl_easy_cleanup(easy);
+        idle_easy.clear();
         connect_to.reset();
         curl_multi_cleanup(multi);
         multi = nullptr;

@@ -28,6 +28,8 @@ struct HttpTransfer {
     const UrlScheme scheme;
 
     CrossThreadEvent changed;
+    // The client's thread only: a wake-up through `changed` is due at the end of its current pass.
+    bool wake_queued = false;
 
     std::mutex mutex;
     // Guarded by mutex:
