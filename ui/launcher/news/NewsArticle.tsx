@@ -1,0 +1,84 @@
+import { useEffect, useId, useRef } from 'react';
+import type { NewsItem } from '../../shared/contract/news';
+import { Badge } from '../../shared/kit/Badge';
+import { Button } from '../../shared/kit/Button';
+import { Notice } from '../../shared/kit/Notice';
+import { useLocale } from '../locale/useLocale';
+import type { LauncherTextKey } from '../texts';
+import { LangBadge } from '../view/LangBadge';
+import { langAttr } from '../view/langAttr';
+import { LiveRegion } from '../view/LiveRegion';
+
+export interface NewsArticleProps {
+  n: NewsItem;
+  isNew: boolean;
+  open: boolean;
+  onToggle: () => void;
+  onOpenSite: () => void;
+  error: string;
+}
+
+function kindLabel(kind: string): LauncherTextKey {
+  if (kind === 'maintenance') return 'news.kind.maintenance';
+  if (kind === 'patch') return 'news.kind.patch';
+  return 'news.kind.news';
+}
+
+// One news item: its head opens the full text in place. Platform texts are shown as plain text only.
+export function NewsArticle({ n, isNew, open, onToggle, onOpenSite, error }: NewsArticleProps) {
+  const { t, ui, date } = useLocale();
+  const titleId = useId();
+  const bodyId = useId();
+  const head = useRef<HTMLButtonElement>(null);
+  const lang = langAttr(n.lang);
+
+  useEffect(() => {
+    if (open) head.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [open]);
+
+  return (
+    <article className="kv-card news-item" data-kind={n.kind} data-open={open} aria-labelledby={titleId}>
+      <button
+        ref={head}
+        type="button"
+        className="news-head"
+        aria-expanded={open}
+        aria-controls={bodyId}
+        onClick={onToggle}
+      >
+        <span className="news-meta">
+          <Badge tone={n.kind === 'maintenance' ? 'warning' : 'neutral'}>{t(kindLabel(n.kind))}</Badge>
+          {isNew && <Badge tone="accent">{t('news.new')}</Badge>}
+          {n.isDemo && <Badge tone="demo">{ui('server.demo')}</Badge>}
+          <LangBadge lang={n.lang} />
+          <time className="news-date" dateTime={n.publishedAt}>
+            {date(n.publishedAt)}
+          </time>
+        </span>
+        <span className="news-title" id={titleId} lang={lang}>
+          {n.title}
+        </span>
+        <span className="news-summary" lang={lang}>
+          {n.summary}
+        </span>
+        <span className="news-action">{t(open ? 'news.collapse' : 'news.read')}</span>
+        <span className="news-chevron" aria-hidden="true" />
+      </button>
+      <div className="news-body" id={bodyId} hidden={!open}>
+        {open && (
+          <>
+            <p className="news-text" lang={lang}>
+              {n.body}
+            </p>
+            <div>
+              <Button variant="secondary" size="sm" icon="external" onClick={onOpenSite}>
+                {t('news.openOnSite')}
+              </Button>
+            </div>
+            <LiveRegion>{error && <Notice tone="danger">{error}</Notice>}</LiveRegion>
+          </>
+        )}
+      </div>
+    </article>
+  );
+}

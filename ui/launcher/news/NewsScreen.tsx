@@ -1,0 +1,100 @@
+import './news.css';
+import { useState } from 'react';
+import type { NewsItem } from '../../shared/contract/news';
+import { Button } from '../../shared/kit/Button';
+import { Notice } from '../../shared/kit/Notice';
+import { StatePanel } from '../../shared/kit/StatePanel';
+import { bridge } from '../bridge/bridge';
+import { nativeErrorText } from '../bridge/errors';
+import { platformApi } from '../bridge/platformApi';
+import { currentLocale } from '../locale/localeStore';
+import { pageStorage } from '../locale/storage';
+import { useLocale } from '../locale/useLocale';
+import type { UiSession } from '../session/UiSession';
+import { ResourceView } from '../view/ResourceView';
+import { useResource } from '../view/useResource';
+import { isNewsItem, writeNewsCache } from './newsCache';
+import { NewsArticle } from './NewsArticle';
+import { useNewsVisit } from './useNewsVisit';
+import { useSavedNews } from './useSavedNews';
+
+export const NEWS_LIMIT = 50;
+
+export interface NewsScreenProps {
+  session: UiSession;
+}
+
+async function loadNews(): Promise<unknown> {
+  const locale = currentLocale();
+  const items: unknown = await platformApi.news.list({ limit: NEWS_LIMIT });
+  writeNewsCache(locale, items, new Date(), pageStorage());
+  return items;
+}
+
+// Only items that read as news are drawn: one odd record must not take the screen down.
+function readable(items: unknown): NewsItem[] {
+  return Array.isArray(items) ? items.filter(isNewsItem) : [];
+}
+
+export function NewsScreen({ session }: NewsScreenProps) {
+  const { t, locale, relative } = useLocale();
+  const news = useResource(loadNews);
+  const isNew = useNewsVisit(session, news.data !== null);
+  const saved = useSavedNews(news, locale);
+  const [openId, setOpenId] = useState<string | null>(null);
+  const [linkError, setLinkError] = useState<{ id: string; message: string } | null>(null);
+
+  const renderList = (items: readonly NewsItem[]) => (
+    <div className="news-list">
+      {items.map((item) => (
+        <NewsArticle
+          key={item.id}
+          n={item}
+          isNew={isNew(item)}
+          open={openId === item.id}
+          error={linkError?.id === item.id ? linkError.message : ''}
+          onToggle={() => {
+            setLinkError(null);
+            setOpenId((current) => (current === item.id ? null : item.id));
+          }}
+          onOpenSite={() => {
+            setLinkError(null);
+            bridge
+              .openSite(`/news/${encodeURIComponent(item.slug)}`)
+              .catch((error: unknown) => setLinkError({ id: item.id, message: nativeErrorText(error) }));
+          }}
+        />
+      ))}
+    </div>
+  );
+
+  return (
+    <>
+      <div className="news-page-head">
+        <div>
+          <h1>{t('nav.news')}</h1>
+          <p className="lead">{t('news.lead')}</p>
+        </div>
+        <Button variant="secondary" size="sm" loading={news.loading} onClick={() => void news.reload()}>
+          {t('common.refresh')}
+        </Button>
+      </div>
+      {saved ? (
+        <>
+          <div className="news-saved">
+            <Notice tone="info">{t('news.saved', { when: relative(saved.at) })}</Notice>
+          </div>
+          {renderList(saved.items)}
+        </>
+      ) : (
+        <ResourceView
+          s={news}
+          isEmpty={(items) => readable(items).length === 0}
+          empty={<StatePanel icon="news" title={t('news.empty')} />}
+        >
+          {(items) => renderList(readable(items))}
+        </ResourceView>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,45 @@
+import { useEffect, useState } from 'react';
+import type { Locale } from '../../shared/contract/enums';
+import { pageStorage } from '../locale/storage';
+import { isUnavailableError } from '../view/errors';
+import type { ResourceState } from '../view/useResource';
+import { readNewsCache, type NewsCache } from './newsCache';
+
+export const SAVED_NEWS_RETRY_MS = 60_000;
+
+// The saved copy stands in while the platform cannot be reached and nothing was loaded; it stays on show
+// through reloads until real data arrives or the language changes. Meanwhile the list keeps trying: every
+// minute while visible, and as soon as the system reports a connection.
+export function useSavedNews(news: ResourceState<unknown>, locale: Locale): NewsCache | null {
+  const [saved, setSaved] = useState<{ locale: Locale; cache: NewsCache } | null>(null);
+  const wanted = news.data === null && isUnavailableError(news.error);
+  const shown = saved?.locale === locale ? saved.cache : null;
+
+  useEffect(() => {
+    if (!wanted || shown) return;
+    const cache = readNewsCache(locale, pageStorage());
+    if (cache) setSaved({ locale, cache });
+  }, [wanted, shown, locale]);
+
+  const hasData = news.data !== null;
+  useEffect(() => {
+    if (hasData) setSaved(null);
+  }, [hasData]);
+
+  const { reload } = news;
+  const showing = shown !== null;
+  useEffect(() => {
+    if (!showing) return;
+    const retry = () => void reload();
+    const timer = setInterval(() => {
+      if (document.visibilityState === 'visible') retry();
+    }, SAVED_NEWS_RETRY_MS);
+    window.addEventListener('online', retry);
+    return () => {
+      clearInterval(timer);
+      window.removeEventListener('online', retry);
+    };
+  }, [showing, reload]);
+
+  return shown;
+}
