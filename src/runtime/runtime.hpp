@@ -61,9 +61,10 @@ void spawn_detached(const asio::any_io_executor& executor, asio::awaitable<void>
 template <class F>
 asio::awaitable<std::invoke_result_t<F>> run_blocking(asio::thread_pool& pool, F work) {
     using R = std::invoke_result_t<F>;
-    co_return co_await asio::co_spawn(
-        pool.get_executor(), [work = std::move(work)]() mutable -> asio::awaitable<R> { co_return work(); },
-        asio::use_awaitable);
+    // A named closure: GCC 12 destroys a closure created inside a co_await operand twice (its captures,
+    // such as a shared_ptr, would be released one time too many).
+    auto task = [work = std::move(work)]() mutable -> asio::awaitable<R> { co_return work(); };
+    co_return co_await asio::co_spawn(pool.get_executor(), std::move(task), asio::use_awaitable);
 }
 
 // Hands a callable to the thread that owns the windows (the GTK main thread in the app, a loop of the
