@@ -5,3 +5,10 @@ set(VELKA_API_URL "https://${VELKA_PUBLIC_HOST}" CACHE STRING "API base compiled
 set(VELKA_WEB_URL "https://${VELKA_PUBLIC_HOST}" CACHE STRING "Web base compiled into the launcher")
 set(VELKA_VERSION "0.1.3")
 option(VELKA_DEVTOOLS "Allow the web inspector and context menu (never in a release build)" OFF)
+# The updater's manifest address and the minisign public key that update packages must be signed with
+# (standard base64 of the two-line public-key file).
+set(VELKA_UPDATE_ENDPOINT "https://updates.${VELKA_PUBLIC_HOST}/velka-launcher/latest.json"
+  CACHE STRING "Update manifest URL compiled into the launcher")
+set(VELKA_UPDATE_PUBKEY
+  "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgQzlENkU4OEM5RjBEQTBFRQpSV1R1b0EyZmpPald5UXpPWlJWZmxEQnpmZ3dLVktWdDMrcVBNZ29CL3ZsaDR4bzRTWDdkbytSTwo="
+  CACHE STRING "minisign public key (base64 of the key file) that update packages must be signed with")

@@ -1,0 +1,86 @@
+#include "app/run.hpp"
+
+#include "app/fatal.hpp"
+#include "app/large_stack_thread.hpp"
+#include "app/launcher_context.hpp"
+#include "app/main_window.hpp"
+#include "app/plugins.hpp"
+#include "app/startup_texts.hpp"
+#include "net/service_origins.hpp"
+#include "platform/gtk/application.hpp"
+#include "runtime/runtime.hpp"
+#include "shell/app_state.hpp"
+#include "shell/dispatcher.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace velka::app {
+
+namespace {
+
+[[noreturn]] void fatal_while_running(const std::string& description) {
+    fatal(std::string(kErrorWhileRunning) + ": " + description);
+}
+
+void report_build_configuration() {
+    if (const auto& failure = net::service_origins()) {
+        const std::string line = std::string(kInvalidBuildConfiguration) + *failure + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
+}
+
+}  // namespace
+
+void run() {
+    run_with_plugins({});
+}
+
+void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_plugins) {
+    // 1. The build configuration, once, before anything else; start-up goes on either way.
+    report_build_configuration();
+
+    // 2-3. The framework's builder and the plug-ins, initialised in this order when the app is built.
+    platform::gtk::Builder builder;
+    builder.plugin(single_instance_plugin(on_second_instance));
+    builder.plugin(window_state_plugin());
+    std::unique_ptr<OpenerPlugin> opener = opener_plugin();
+    platform::Opener& system_opener = opener->opener();
+    builder.plugin(std::move(opener));
+    builder.plugin(updater_plugin(shell::app_config().updater));
+    for (auto& plugin : extra_plugins) builder.plugin(std::move(plugin));
+
+    // 4. Shared state. It lives until the process ends (this function never returns), and the framework
+    // stops the runtime before the last view goes away.
+    runtime::Runtime runtime;
+    shell::AppState state{runtime, system_opener};
+    builder.async_runtime(runtime);
+
+    // 5. The command handler and the setup hook.
+    builder.invoke_handler(
+        [&state](platform::CommandCall call) { return shell::dispatch_command(state, std::move(call)); });
+    builder.setup(create_main_window);
+
+    // 6. The application context, built on a thread of its own with an 8 MiB stack.
+    LauncherContext context;
+    try {
+        if (!run_on_large_stack([&context] { context = build_launcher_context(); }))
+            fatal(kContextThreadFailed);
+    } catch (const std::exception& error) {
+        fatal_while_running(error.what());
+    }
+
+    // 7. The application. A second start of the program ends itself here (single-instance plug-in).
+    auto app = builder.build(std::move(context.framework));
+    if (!app) fatal_while_running(app.error());
+
+    // 8. The event loop, until the last window has closed.
+    auto exit_code = app.value()->run();
+    if (!exit_code) fatal_while_running(exit_code.error());
+    std::exit(exit_code.value());
+}
+
+}  // namespace velka::app

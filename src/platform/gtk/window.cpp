@@ -1,0 +1,132 @@
+#include "platform/gtk/window.hpp"
+
+#include "platform/gtk/app_origin.hpp"
+#include "platform/gtk/prototype_freeze.hpp"
+
+namespace velka::platform::gtk {
+
+namespace {
+
+GdkRGBA parse_colour(const std::string& text) {
+    GdkRGBA colour{0, 0, 0, 1};
+    if (text.empty() || !gdk_rgba_parse(&colour, text.c_str())) colour = GdkRGBA{1, 1, 1, 1};
+    return colour;
+}
+
+// The window's own background, shown around and behind the view before the page paints.
+void paint_window_background(GtkWidget* window, const std::string& colour) {
+    if (colour.empty()) return;
+    GtkCssProvider* css = gtk_css_provider_new();
+    const std::string rule = "window { background-color: " + colour + "; }";
+    if (gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr)) {
+        gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    g_object_unref(css);
+}
+
+WebKitSettings* view_settings(bool devtools) {
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_enable_developer_extras(settings, devtools ? TRUE : FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    return settings;
+}
+
+std::string request_uri(WebKitNavigationAction* action) {
+    WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    return uri ? uri : "";
+}
+
+}  // namespace
+
+Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_window_(setup.new_window) {
+    const WindowConfig& config = setup.config;
+
+    content_ = webkit_user_content_manager_new();
+    if (setup.context.freeze_prototype) install_prototype_freeze(content_);
+    WebKitSettings* settings = view_settings(setup.context.devtools);
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.web_context,
+                                         "user-content-manager", content_, "settings", settings, nullptr));
+    g_object_unref(settings);
+    channel_ =
+        std::make_unique<MessageChannel>(view_, content_, label_, setup.context.capability, setup.handler);
+
+    const GdkRGBA background = parse_colour(config.background_color);
+    webkit_web_view_set_background_color(view_, &background);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+    if (!setup.context.devtools) g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
+
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_title(window_, config.title.c_str());
+    gtk_window_set_default_size(window_, config.width, config.height);
+    if (config.min_width > 0 || config.min_height > 0) {
+        GdkGeometry geometry{};
+        geometry.min_width = config.min_width;
+        geometry.min_height = config.min_height;
+        gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    }
+    paint_window_background(GTK_WIDGET(window_), config.background_color);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+    webkit_web_view_load_uri(view_, app_url(config.url).c_str());
+    gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+Window::~Window() {
+    // Called while GTK destroys the window (its view still alive) or when the application lets go of it.
+    g_signal_handlers_disconnect_by_data(view_, this);
+    channel_.reset();
+    g_object_unref(content_);
+}
+
+Result<Ok, std::string> Window::unminimize() {
+    gtk_window_deiconify(window_);
+    return Ok{};
+}
+
+Result<Ok, std::string> Window::set_focus() {
+    gtk_window_present(window_);
+    return Ok{};
+}
+
+gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                  WebKitPolicyDecisionType type, gpointer self) {
+    auto& window = *static_cast<Window*>(self);
+    switch (type) {
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+            // A target="_blank" link or form: the page asks for a window; this framework opens none.
+            auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+            const std::string url =
+                request_uri(webkit_navigation_policy_decision_get_navigation_action(navigation));
+            if (window.new_window_) window.new_window_(url);
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+            auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+            const std::string url =
+                request_uri(webkit_navigation_policy_decision_get_navigation_action(navigation));
+            if (is_app_uri(url)) return FALSE;  // the default: go ahead
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+GtkWidget* Window::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+    auto& window = *static_cast<Window*>(self);
+    if (window.new_window_) window.new_window_(request_uri(action));
+    return nullptr;  // no window: window.open() answers null
+}
+
+gboolean Window::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                 gpointer) {
+    return TRUE;  // handled: no menu (it would offer "Inspect Element" and navigation)
+}
+
+}  // namespace velka::platform::gtk

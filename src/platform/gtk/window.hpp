@@ -1,0 +1,62 @@
+#pragma once
+// One top-level window of the framework with its web view, built from a window configuration entry.
+// The view shows the application's own origin only: it refuses navigation anywhere else and every
+// request of the page to open a window, freezes the base object prototype before the page's scripts
+// run (when the configuration asks), and carries the message channel to the command handler.
+
+#include "core/result.hpp"
+#include "platform/gtk/framework_context.hpp"
+#include "platform/gtk/message_channel.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velka::platform::gtk {
+
+// The framework hosts one view per window and opens no secondary windows: every request of a page to
+// open one is refused; the handler is the application's say in how (it may look at the address).
+enum class NewWindowDecision { deny };
+using NewWindowHandler = std::function<NewWindowDecision(const std::string& url)>;
+
+struct WindowSetup {
+    const WindowConfig& config;
+    const FrameworkContext& context;
+    const CommandHandler& handler;
+    NewWindowHandler new_window;
+    WebKitWebContext* web_context;
+};
+
+class Window {
+  public:
+    explicit Window(const WindowSetup& setup);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const std::string& label() const { return label_; }
+    GtkWindow* gtk_window() const { return window_; }
+    WebKitWebView* web_view() const { return view_; }
+
+    Result<Ok, std::string> unminimize();
+    Result<Ok, std::string> set_focus();
+
+  private:
+    static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+    static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
+                                    WebKitHitTestResult* hit, gpointer self);
+
+    std::string label_;
+    NewWindowHandler new_window_;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    WebKitUserContentManager* content_ = nullptr;
+    std::unique_ptr<MessageChannel> channel_;
+};
+
+}  // namespace velka::platform::gtk

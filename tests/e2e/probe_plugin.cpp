@@ -1,0 +1,201 @@
+#include "probe_plugin.hpp"
+
+#include "platform/gtk/application.hpp"
+
+#include <gdk/gdkx.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace velka::e2e {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void reply_json(WebKitScriptMessageReply* reply, const nlohmann::json& value) {
+    // Kept for the process: a reply value must not outlive the script context it was made in.
+    static JSCContext* context = jsc_context_new();
+    JSCValue* result = jsc_value_new_from_json(context, value.dump().c_str());
+    webkit_script_message_reply_return_value(reply, result);
+    g_object_unref(result);
+}
+
+int toplevel_count() {
+    GList* list = gtk_window_list_toplevels();
+    int count = 0;
+    for (GList* item = list; item; item = item->next) {
+        if (gtk_widget_get_visible(GTK_WIDGET(item->data))) ++count;
+    }
+    g_list_free(list);
+    return count;
+}
+
+}  // namespace
+
+ProbePlugin::ProbePlugin()
+    : script_(read_text(env("VELKA_PROBE_SCRIPT"))),
+      context_(env("VELKA_PROBE_CONTEXT").empty() ? "{}" : env("VELKA_PROBE_CONTEXT")),
+      results_path_(env("VELKA_PROBE_RESULTS")) {}
+
+void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Window& window) {
+    if (window.label() != "main" || view_) return;
+    window_ = window.gtk_window();
+    view_ = window.web_view();
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view_);
+    g_signal_connect(manager, "script-message-with-reply-received::velkaProbe", G_CALLBACK(on_probe_message),
+                     this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "velkaProbe", nullptr);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+    // Emission hooks see every request, also those the launcher's own handlers stop.
+    for (const char* signal : {"decide-policy", "create"}) {
+        g_signal_add_emission_hook(g_signal_lookup(signal, WEBKIT_TYPE_WEB_VIEW), 0, count_page_request, this,
+                                   nullptr);
+    }
+}
+
+gboolean ProbePlugin::count_page_request(GSignalInvocationHint* hint, guint n_values, const GValue* values,
+                                         gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    if (g_strcmp0(g_signal_name(hint->signal_id), "create") == 0) {
+        ++probe.new_window_requests_;
+    } else if (n_values >= 3) {
+        const int type = g_value_get_enum(&values[2]);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) ++probe.new_window_requests_;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) ++probe.navigation_requests_;
+    }
+    return TRUE;
+}
+
+void ProbePlugin::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    if (event != WEBKIT_LOAD_FINISHED || probe.phase_started_) return;
+    probe.phase_started_ = true;
+    probe.run_phase();
+}
+
+void ProbePlugin::run_phase() {
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "phase", g_variant_new_string(phase_.c_str()));
+    g_variant_builder_add(&arguments, "{sv}", "context", g_variant_new_string(context_.c_str()));
+    webkit_web_view_call_async_javascript_function(view_, script_.c_str(), -1,
+                                                   g_variant_builder_end(&arguments), nullptr,
+                                                   "velka-probe.js", nullptr, on_script_done, this);
+}
+
+void ProbePlugin::on_script_done(GObject* view, GAsyncResult* result, gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    std::string json;
+    if (value) {
+        char* text = jsc_value_to_json(value, 0);
+        json = text ? text : "";
+        g_free(text);
+        g_object_unref(value);
+    }
+    if (error) {
+        nlohmann::json failed = {
+            {"results",
+             {{{"name", "script of phase " + probe.phase_}, {"ok", false}, {"detail", error->message}}}},
+            {"then", "close"}};
+        json = failed.dump();
+        g_clear_error(&error);
+    }
+    probe.finish_phase(json);
+}
+
+void ProbePlugin::finish_phase(const std::string& json) {
+    nlohmann::json answer = nlohmann::json::parse(json, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) {
+        answer = {{"results", {{{"name", "script answer"}, {"ok", false}, {"detail", json}}}},
+                  {"then", "close"}};
+    }
+    append(nlohmann::json{{"phase", phase_}, {"results", answer.value("results", nlohmann::json::array())}}
+               .dump());
+    const std::string then = answer.value("then", "close");
+    if (then == "foreign") {
+        load_foreign_page(answer.value("foreignUrl", "http://127.0.0.1:8080/elsewhere.html"));
+        return;
+    }
+    append(R"({"done":true})");
+    if (then == "close") gtk_window_close(window_);
+}
+
+void ProbePlugin::load_foreign_page(const std::string& url) {
+    // The launcher refuses every navigation away from its origin; the test steps past that refusal to put
+    // a page of another origin into the same view and channel.
+    const guint decide_policy = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
+    while (const gulong handler =
+               g_signal_handler_find(view_, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED),
+                                     decide_policy, 0, nullptr, nullptr, nullptr)) {
+        g_signal_handler_block(view_, handler);
+    }
+    phase_ = "foreign";
+    phase_started_ = false;
+    webkit_web_view_load_html(view_, "<!doctype html><title>elsewhere</title><p>elsewhere</p>", url.c_str());
+}
+
+gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* message,
+                                       WebKitScriptMessageReply* reply, gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    char* text = jsc_value_to_json(message, 0);
+    const nlohmann::json request = nlohmann::json::parse(text ? text : "null", nullptr, false);
+    g_free(text);
+    const std::string op = request.is_object() ? request.value("op", "") : "";
+    if (op == "state") {
+        const char* uri = webkit_web_view_get_uri(probe.view_);
+        reply_json(reply, {{"toplevels", toplevel_count()},
+                           {"uri", uri ? uri : ""},
+                           {"newWindowRequests", probe.new_window_requests_},
+                           {"navigationRequests", probe.navigation_requests_}});
+    } else if (op == "click") {
+        reply_json(reply, probe.click(request.value("x", 0), request.value("y", 0)));
+    } else if (op == "rendered") {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        probe.append(
+            nlohmann::json{{"event", "rendered"},
+                           {"epochMs", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}}
+                .dump());
+        reply_json(reply, true);
+    } else {
+        reply_json(reply, {{"error", "unknown op"}});
+    }
+    return TRUE;
+}
+
+bool ProbePlugin::click(int x, int y) {
+    // A real pointer click through the X server's test extension (xdotool): the page sees a user gesture,
+    // exactly as with a user. The view fills the window, so window and view coordinates agree.
+    const std::string window =
+        std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window_))));
+    const std::string sx = std::to_string(x);
+    const std::string sy = std::to_string(y);
+    const char* argv[] = {"xdotool",  "mousemove", "--sync", "--window", window.c_str(),
+                          sx.c_str(), sy.c_str(),  "click",  "1",        nullptr};
+    gint status = -1;
+    const gboolean spawned = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
+                                          nullptr, nullptr, nullptr, nullptr, &status, nullptr);
+    return spawned && g_spawn_check_wait_status(status, nullptr);
+}
+
+void ProbePlugin::append(const std::string& line) {
+    if (results_path_.empty()) return;
+    std::ofstream out(results_path_, std::ios::app);
+    out << line << '\n';
+}
+
+}  // namespace velka::e2e

@@ -1,0 +1,57 @@
+#pragma once
+// Test-only plug-in that drives the real launcher window for the window tests. It is linked into the
+// test executable velka-launcher-probe only, never into the release executable.
+//
+// Environment:
+//   VELKA_PROBE_SCRIPT   file with the body of an async script function, run in the page's main world with
+//                        the parameters `phase` ("app", then "foreign") and `context` (VELKA_PROBE_CONTEXT)
+//   VELKA_PROBE_RESULTS  file the probe appends JSON lines to: one per phase with the script's results,
+//                        {"event":"rendered","epochMs":N} when the page reports its first render, and
+//                        {"done":true} when the script has nothing more to do
+//
+// The script answers {results: [{name, ok, detail}], then: "wait" | "close" | "foreign", foreignUrl}: wait
+// for the window to be closed from outside, close it, or put a page with the address foreignUrl (its
+// markup comes from the probe, nothing is fetched) into the view and run phase "foreign".
+// Through the test handler "velkaProbe" it can ask for {op: "state"} (top-level windows, the view's
+// address, new-window and navigation requests seen), {op: "click", x, y} (a real pointer click at a point
+// of the view, so that the page sees a user gesture) and report {op: "rendered"}.
+
+#include "platform/gtk/plugin.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace velka::e2e {
+
+class ProbePlugin final : public platform::gtk::Plugin {
+  public:
+    ProbePlugin();
+    void window_created(platform::gtk::Application& app, platform::gtk::Window& window) override;
+
+  private:
+    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static void on_script_done(GObject* view, GAsyncResult* result, gpointer self);
+    static gboolean on_probe_message(WebKitUserContentManager* manager, JSCValue* message,
+                                     WebKitScriptMessageReply* reply, gpointer self);
+    static gboolean count_page_request(GSignalInvocationHint* hint, guint n_values, const GValue* values,
+                                       gpointer self);
+
+    void run_phase();
+    void finish_phase(const std::string& json);
+    void load_foreign_page(const std::string& url);
+    bool click(int x, int y);
+    void append(const std::string& line);
+
+    std::string script_;
+    std::string context_;
+    std::string results_path_;
+    std::string phase_ = "app";
+    bool phase_started_ = false;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    int new_window_requests_ = 0;
+    int navigation_requests_ = 0;
+};
+
+}  // namespace velka::e2e

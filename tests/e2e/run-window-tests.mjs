@@ -1,0 +1,118 @@
+#!/usr/bin/env node
+// Window tests: the real launcher (with the test-only probe plug-in) under a private Xvfb, on the real
+// embedded page. Every scenario is one launcher process with its own display, home and guard time.
+//
+//   node tests/e2e/run-window-tests.mjs --build <build dir>
+//
+// Prints one line per check and a last line "window tests: P passed, F failed"; exits 1 on any failure.
+import http from 'node:http';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import {
+  delay,
+  here,
+  launcherEnv,
+  privateHome,
+  probeScript,
+  readResults,
+  startDisplay,
+  startLauncher,
+} from './window-harness.mjs';
+
+const buildDir = process.argv[process.argv.indexOf('--build') + 1];
+if (!buildDir || !process.argv.includes('--build')) {
+  console.error('usage: run-window-tests.mjs --build <build dir>');
+  process.exit(2);
+}
+const probe = path.resolve(buildDir, 'velka-launcher-probe');
+const guardMs = 90_000;
+
+// The page's description as the interface declares it, to compare with what the window decoded.
+const indexHtml = readFileSync(path.join(here, '..', '..', 'ui', 'index.html'), 'utf8');
+const description = /<meta name="description" content="([^"]*)"/.exec(indexHtml)?.[1] ?? '';
+
+const scenarios = [
+  {
+    name: 'page',
+    script: 'page.js',
+    closedBy: 'the window manager',
+    env: { LANG: 'uk_UA.UTF-8' },
+    language: 'uk-UA',
+  },
+  { name: 'foreign origin', script: 'foreign.js', closedBy: 'the probe', env: {}, language: 'en-US' },
+];
+
+let passed = 0;
+let failed = 0;
+function report(scenario, name, ok, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok' : 'not ok'} - [${scenario}] ${name}${ok || !detail ? '' : `: ${detail}`}`);
+}
+
+// Counts every request and upgrade that reaches loopback from the page: there must be none.
+async function startRequestCounter() {
+  const seen = [];
+  const server = http.createServer((req, res) => {
+    seen.push(`${req.method} ${req.url}`);
+    res.end('reached');
+  });
+  server.on('upgrade', (req, socket) => {
+    seen.push(`UPGRADE ${req.url}`);
+    socket.destroy();
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { port: server.address().port, seen, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+async function runScenario(scenario, counter) {
+  const display = await startDisplay({ windowManager: scenario.closedBy === 'the window manager' });
+  const home = privateHome();
+  try {
+    const scriptFile = path.join(home.root, 'probe.js');
+    const resultsFile = path.join(home.root, 'results.jsonl');
+    writeFileSync(scriptFile, probeScript(scenario.script));
+    const env = launcherEnv(display.display, home, {
+      ...scenario.env,
+      VELKA_PROBE_SCRIPT: scriptFile,
+      VELKA_PROBE_RESULTS: resultsFile,
+      VELKA_PROBE_CONTEXT: JSON.stringify({ port: counter.port, description, language: scenario.language }),
+    });
+    const run = startLauncher(probe, env, guardMs);
+    let ended = null;
+    run.exited.then((result) => (ended = result));
+
+    if (scenario.closedBy === 'the window manager') {
+      while (!ended && !readResults(resultsFile).some((line) => line.done)) await delay(100);
+      if (!ended) {
+        const close = spawnSync('wmctrl', ['-c', 'KELU Velka'], { env: { ...env }, encoding: 'utf8' });
+        report(scenario.name, 'the window manager can close the window', close.status === 0, close.stderr);
+      }
+    }
+    const result = await run.exited;
+
+    for (const line of readResults(resultsFile)) {
+      for (const check of line.results ?? []) report(scenario.name, check.name, check.ok, check.detail);
+    }
+    report(
+      scenario.name,
+      `closing the window (by ${scenario.closedBy}) ends the process with exit code 0`,
+      !result.timedOut && result.code === 0,
+      result.timedOut ? `no exit within ${guardMs} ms` : `code ${result.code} signal ${result.signal}\n${result.stderr}`,
+    );
+  } finally {
+    await display.stop();
+    home.remove();
+  }
+}
+
+const counter = await startRequestCounter();
+try {
+  for (const scenario of scenarios) await runScenario(scenario, counter);
+  report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
+} finally {
+  await counter.close();
+}
+console.log(`window tests: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

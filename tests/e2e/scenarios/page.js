@@ -1,0 +1,169 @@
+// The real embedded page in the real window: it loads, its content security policy holds, the prototype
+// is frozen, the channel answers and refuses, and the page can neither open windows nor navigate away.
+// `phase` and `context` are the probe's parameters; context carries the loopback port of the runner's
+// request counter, the page description from the interface's index.html and the expected language.
+const ctx = JSON.parse(context);
+const channel = window.webkit.messageHandlers.velka;
+const probe = window.webkit.messageHandlers.velkaProbe;
+const results = [];
+const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: String(detail) });
+const state = () => probe.postMessage({ op: 'state' });
+const loopback = `http://127.0.0.1:${ctx.port}`;
+
+// Waits, one probe round trip at a time, until the window has seen one more request of the given kind.
+async function nextRequest(key, before) {
+  for (let i = 0; i < 500; i++) {
+    const now = await state();
+    if (now[key] > before) return now;
+  }
+  return state();
+}
+
+function nextViolation() {
+  return new Promise((resolve) => document.addEventListener('securitypolicyviolation', resolve, { once: true }));
+}
+
+//INCLUDE render.js
+
+const rendered = await waitForFirstRender(probe);
+check('the embedded page renders into #root', rendered);
+check('the page is served from the application origin', location.href === 'velka://app/index.html', location.href);
+check('the page title is the product name', document.title === 'KELU Velka', document.title);
+const description = document.querySelector('meta[name="description"]')?.getAttribute('content');
+check('UTF-8 text of the page arrives intact', description === ctx.description, description);
+const script = document.querySelector('script[type="module"]');
+check('the module script is an embedded asset', script && script.src.startsWith('velka://app/assets/'), script?.src);
+check('the style sheet is applied', getComputedStyle(document.body).backgroundColor === 'rgb(11, 12, 14)',
+  getComputedStyle(document.body).backgroundColor);
+check('navigator.language follows the environment', navigator.language === ctx.language,
+  `${navigator.language} ${JSON.stringify(navigator.languages)}`);
+
+{
+  const violation = nextViolation();
+  const inline = document.createElement('script');
+  inline.textContent = 'window.__inlineScriptRan = true;';
+  document.head.appendChild(inline);
+  const event = await violation;
+  check('an inline script is blocked by the CSP', window.__inlineScriptRan === undefined && event.blockedURI === 'inline',
+    `${event.violatedDirective} ${event.blockedURI}`);
+}
+{
+  let outcome = 'eval ran';
+  try {
+    eval('1');
+  } catch (error) {
+    outcome = error.name;
+  }
+  check('eval is refused', outcome === 'EvalError', outcome);
+}
+for (const url of [`${loopback}/health`, 'velka://app/index.html']) {
+  let outcome = 'fetched';
+  try {
+    await fetch(url);
+  } catch (error) {
+    outcome = error.name;
+  }
+  check(`fetch of ${url} is refused`, outcome === 'TypeError', outcome);
+}
+{
+  const outcome = await new Promise((resolve) => {
+    const request = new XMLHttpRequest();
+    request.onload = () => resolve('loaded');
+    request.onerror = () => resolve('error');
+    try {
+      request.open('GET', `${loopback}/xhr`);
+      request.send();
+    } catch (error) {
+      resolve(error.name);
+    }
+  });
+  check('XMLHttpRequest to loopback is refused', outcome !== 'loaded', outcome);
+}
+{
+  let outcome;
+  try {
+    const socket = new WebSocket(`ws://127.0.0.1:${ctx.port}/socket`);
+    outcome = await new Promise((resolve) => {
+      socket.onopen = () => resolve('open');
+      socket.onerror = () => resolve('error');
+    });
+  } catch (error) {
+    outcome = error.name;
+  }
+  check('a WebSocket to loopback is refused', outcome !== 'open', outcome);
+}
+
+check('Object.prototype is frozen before the page runs', Object.isFrozen(Object.prototype));
+{
+  let outcome = 'added';
+  try {
+    (() => {
+      'use strict';
+      Object.prototype.polluted = 1;
+    })();
+  } catch (error) {
+    outcome = error.name;
+  }
+  check('nothing can be added to Object.prototype', outcome === 'TypeError' && !('polluted' in {}), outcome);
+}
+
+{
+  const reply = await channel.postMessage({ cmd: 'app_info', args: {} });
+  const keys = reply?.value ? Object.keys(reply.value).sort().join(',') : '';
+  check('app_info round-trips through the channel',
+    reply?.ok === true && reply.value.version === '0.1.3' &&
+      keys === 'apiUrl,arch,configDetail,configError,os,version,webUrl',
+    JSON.stringify(reply));
+}
+for (const name of ['plugin:event|listen', 'plugin:window|set_title', 'app_info2', 'App_info']) {
+  const reply = await channel.postMessage({ cmd: name, args: {} });
+  check(`"${name}" is refused by the capability check`,
+    reply?.ok === false && reply.error === `Command ${name} not allowed by ACL`, JSON.stringify(reply));
+}
+{
+  const reply = await channel.postMessage('app_info');
+  check('a message that is not {cmd, args} is refused', reply?.ok === false && typeof reply.error === 'string',
+    JSON.stringify(reply));
+}
+
+// Pages may ask for windows only in answer to a user gesture (WebKit blocks the rest before asking the
+// launcher), so both requests come from a real click on an element pinned to the top left corner.
+function pinned(element) {
+  Object.assign(element.style, { position: 'fixed', left: '0', top: '0', width: '120px', height: '60px',
+    zIndex: '2147483647', display: 'block', background: '#fff' });
+  document.body.appendChild(element);
+  return element;
+}
+{
+  const button = pinned(document.createElement('button'));
+  const opened = new Promise((resolve) => button.addEventListener('click', () => resolve(window.open('velka://app/index.html')), { once: true }));
+  const before = await state();
+  await probe.postMessage({ op: 'click', x: 20, y: 20 });
+  const handle = await opened;
+  const after = await nextRequest('newWindowRequests', before.newWindowRequests);
+  button.remove();
+  check('window.open opens nothing', handle === null && after.toplevels === 1 &&
+      after.newWindowRequests > before.newWindowRequests && after.uri === 'velka://app/index.html',
+    `opened=${handle} ${JSON.stringify(after)}`);
+}
+{
+  const link = pinned(document.createElement('a'));
+  link.href = `${loopback}/blank-target`;
+  link.target = '_blank';
+  link.textContent = 'outside';
+  const before = await state();
+  await probe.postMessage({ op: 'click', x: 20, y: 20 });
+  const after = await nextRequest('newWindowRequests', before.newWindowRequests);
+  link.remove();
+  check('a target=_blank link opens nothing', after.newWindowRequests > before.newWindowRequests &&
+      after.toplevels === 1 && after.uri === 'velka://app/index.html', JSON.stringify(after));
+}
+{
+  const before = await state();
+  location.href = `${loopback}/navigate-away`;
+  const after = await nextRequest('navigationRequests', before.navigationRequests);
+  check('navigation away from the application origin is refused', after.navigationRequests > before.navigationRequests &&
+      after.uri === 'velka://app/index.html' && location.href === 'velka://app/index.html', JSON.stringify(after));
+}
+
+return { results, then: 'wait' };

@@ -1,0 +1,120 @@
+// What the window tests and the start-up benchmark share: a private X server, a private home for the
+// launcher, and running one launcher process in its own process group with a guard time.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const here = path.dirname(fileURLToPath(import.meta.url));
+
+const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Xvfb on a display it picks itself (-displayfd), optionally with a window manager (needed to close a
+// window the way a user does).
+export async function startDisplay({ windowManager = false } = {}) {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    detached: true,
+  });
+  const display = await new Promise((resolve, reject) => {
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(`:${text.trim()}`);
+    });
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+  let wm = null;
+  if (windowManager) {
+    wm = spawn('openbox', ['--sm-disable'], { stdio: 'ignore', detached: true, env: { ...process.env, DISPLAY: display } });
+  }
+  return {
+    display,
+    async stop() {
+      for (const child of [wm, xvfb]) {
+        if (child && child.exitCode === null) await killGroup(child.pid);
+      }
+    },
+  };
+}
+
+// A fresh HOME and XDG folders, so that the launcher's web data and any handler lookups stay private.
+export function privateHome() {
+  const root = mkdtempSync(path.join(tmpdir(), 'velka-window-'));
+  const dirs = { HOME: 'home', XDG_DATA_HOME: 'data', XDG_CACHE_HOME: 'cache', XDG_CONFIG_HOME: 'config', XDG_RUNTIME_DIR: 'run' };
+  const env = {};
+  for (const [name, dir] of Object.entries(dirs)) {
+    const full = path.join(root, dir);
+    mkdirSync(full, { mode: 0o700 });
+    env[name] = full;
+  }
+  return { root, env, remove: () => rmSync(root, { recursive: true, force: true }) };
+}
+
+// The environment of a launcher run: nothing of the caller's locale or session leaks in.
+export function launcherEnv(display, home, extra = {}) {
+  const env = { PATH: process.env.PATH, DISPLAY: display, ...home.env, ...extra };
+  return env;
+}
+
+export function groupAlive(pgid) {
+  try {
+    process.kill(-pgid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Asks the group to end, then insists; returns once no process of the group is left.
+export async function killGroup(pgid) {
+  for (const signal of ['SIGTERM', 'SIGKILL']) {
+    try {
+      process.kill(-pgid, signal);
+    } catch {
+      return;
+    }
+    for (let i = 0; i < 40 && groupAlive(pgid); i++) await delay(50);
+    if (!groupAlive(pgid)) return;
+  }
+}
+
+// Starts the program in its own process group. `exited` resolves with {code, signal, timedOut}; after the
+// program itself has ended, its web processes are given a moment to leave and the group is then emptied.
+export function startLauncher(program, env, guardMs) {
+  const child = spawn(program, [], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => (stderr += chunk));
+  let timedOut = false;
+  const guard = setTimeout(() => {
+    timedOut = true;
+    killGroup(child.pid);
+  }, guardMs);
+  const exited = new Promise((resolve) => {
+    child.on('exit', async (code, signal) => {
+      clearTimeout(guard);
+      for (let i = 0; i < 60 && groupAlive(child.pid); i++) await delay(50);
+      await killGroup(child.pid);
+      resolve({ code, signal, timedOut, stderr });
+    });
+  });
+  return { child, exited };
+}
+
+// Lines the probe appended so far.
+export function readResults(file) {
+  if (!existsSync(file)) return [];
+  return readFileSync(file, 'utf8')
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => JSON.parse(line));
+}
+
+// A probe script with its shared pieces inlined.
+export function probeScript(name) {
+  const text = readFileSync(path.join(here, 'scenarios', name), 'utf8');
+  return text.replace(/^\/\/INCLUDE (\S+)$/m, (_, file) => readFileSync(path.join(here, 'scenarios', file), 'utf8'));
+}
+
+export { delay };
