@@ -1,0 +1,229 @@
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ApiError } from '../../shared/api/ApiError';
+import { serverFixture } from '../../shared/servers/serverFixture';
+import { notifySessionEnded } from '../bridge/sessionEnded';
+import { writeCatalogCache } from '../catalog/catalogCache';
+import { setLocale } from '../locale/localeStore';
+import { App } from './App';
+import { userFixture } from './sessionFixture';
+
+const native = vi.hoisted(() => ({
+  authStatus: vi.fn(),
+  signIn: vi.fn(),
+  cancelSignIn: vi.fn(),
+  signOut: vi.fn(),
+  appInfo: vi.fn(),
+  ping: vi.fn(),
+  launch: vi.fn(),
+  openSite: vi.fn(),
+}));
+const api = vi.hoisted(() => ({
+  me: { get: vi.fn(), launches: vi.fn(), favorites: vi.fn() },
+  news: { unread: vi.fn(), markSeen: vi.fn(), list: vi.fn() },
+  servers: { list: vi.fn() },
+}));
+vi.mock('../bridge/bridge', () => ({ bridge: native }));
+vi.mock('../bridge/platformApi', () => ({ platformApi: api }));
+vi.mock('../bridge/inApp', () => ({ inApp: true }));
+
+const flush = () => act(async () => {});
+const heading = () => screen.getByRole('heading', { level: 1 }).textContent;
+const unreachable = () => new ApiError(0, 'network', 'x');
+
+function mockAll() {
+  for (const group of [native, api.me, api.news, api.servers]) {
+    for (const fn of Object.values(group)) fn.mockReset();
+  }
+  native.appInfo.mockResolvedValue({ configError: null, configDetail: null });
+  native.authStatus.mockResolvedValue(true);
+  native.cancelSignIn.mockResolvedValue(true);
+  native.ping.mockResolvedValue(20);
+  api.me.get.mockResolvedValue(userFixture);
+  api.me.launches.mockResolvedValue([]);
+  api.news.unread.mockResolvedValue({ count: 0, since: '2026-01-01T00:00:00Z' });
+  api.news.markSeen.mockResolvedValue(null);
+  api.news.list.mockResolvedValue([]);
+  api.servers.list.mockResolvedValue([serverFixture({ name: 'Alpha' })]);
+}
+
+beforeEach(() => {
+  setLocale('en');
+  localStorage.clear();
+  mockAll();
+});
+afterEach(() => vi.useRealTimers());
+
+async function start() {
+  const view = render(<App />);
+  await flush();
+  await flush();
+  return view;
+}
+
+describe('gates', () => {
+  it('shows the configuration problem and nothing else', async () => {
+    native.appInfo.mockResolvedValue({ configError: 'Bad origin', configDetail: 'api: not https' });
+    await start();
+    expect(screen.getByRole('alert').textContent).toContain('api: not https');
+    expect(screen.queryByRole('navigation')).toBeNull();
+  });
+
+  it('goes offline with a token, offers the saved list, and recovers on an online event', async () => {
+    vi.useFakeTimers();
+    writeCatalogCache('en', [serverFixture({ name: 'Saved one' })]);
+    api.me.get.mockRejectedValue(unreachable());
+    await start();
+    expect(heading()).toBe("You're signed in, but there's no connection");
+    expect(screen.getByRole('button', { name: 'View the saved server list' })).toBeTruthy();
+
+    await act(async () => void vi.advanceTimersByTime(60_000));
+    expect(api.me.get).toHaveBeenCalledTimes(2);
+    api.me.get.mockResolvedValue(userFixture);
+    await act(async () => void window.dispatchEvent(new Event('online')));
+    await flush();
+    expect(api.me.get).toHaveBeenCalledTimes(3);
+    expect(heading()).toBe('Servers');
+    expect(document.querySelector('.side-profile-name')!.textContent).toBe('Ivanka');
+  });
+
+  it('skips offline retries while the window is hidden', async () => {
+    vi.useFakeTimers();
+    api.me.get.mockRejectedValue(unreachable());
+    await start();
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    await act(async () => void vi.advanceTimersByTime(120_000));
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    expect(api.me.get).toHaveBeenCalledTimes(1);
+  });
+
+  it('lets a visitor browse as a guest with account sections asking for sign-in', async () => {
+    native.authStatus.mockResolvedValue(false);
+    await start();
+    expect(heading()).toBe('Welcome to KELU Velka');
+    fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
+    await flush();
+    expect(heading()).toBe('Servers');
+    fireEvent.click(screen.getByRole('button', { name: 'Favorites, (sign-in required)' }));
+    expect(screen.getByRole('heading', { name: 'Sign-in required' })).toBeTruthy();
+    expect(within(document.querySelector('.side-foot') as HTMLElement).getByRole('button', { name: 'Sign in' })).toBeTruthy();
+    expect(api.me.get).not.toHaveBeenCalled();
+  });
+});
+
+describe('sign-in and session', () => {
+  it('stops a sign-in left open in the browser and tries once more', async () => {
+    native.authStatus.mockResolvedValue(false);
+    await start();
+    native.signIn.mockRejectedValueOnce({ code: 'in_progress', message: 'x' }).mockResolvedValueOnce(undefined);
+    native.authStatus.mockResolvedValue(true);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sign in with your browser' })));
+    await flush();
+    expect(native.signIn).toHaveBeenCalledTimes(2);
+    expect(native.cancelSignIn).toHaveBeenCalledTimes(1);
+    expect(heading()).toBe('Servers');
+  });
+
+  it('stays silent on a cancelled sign-in and tells any other failure', async () => {
+    native.authStatus.mockResolvedValue(false);
+    await start();
+    native.signIn.mockRejectedValueOnce({ code: 'cancelled', message: 'x' });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sign in with your browser' })));
+    expect(screen.queryByRole('alert')).toBeNull();
+    native.signIn.mockRejectedValueOnce({ code: 'browser', message: 'x' });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sign in with your browser' })));
+    expect(screen.getByRole('alert').textContent).toBe("Couldn't open the browser.");
+  });
+
+  it('returns to the welcome gate with a message when the session ends', async () => {
+    await start();
+    native.authStatus.mockResolvedValue(false);
+    await act(async () => notifySessionEnded());
+    await flush();
+    expect(heading()).toBe('Welcome to KELU Velka');
+    expect(screen.getByRole('alert').textContent).toBe('Your session has ended. Please sign in again.');
+  });
+
+  it('keeps everything when sign-out fails, and starts over at the catalog when it works', async () => {
+    api.me.get.mockRejectedValue(new ApiError(500, 'boom', 'Platform broke'));
+    await start();
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.getByRole('alert').textContent).toBe('Platform broke');
+    fireEvent.keyDown(window, { key: '2', ctrlKey: true });
+    native.signOut.mockRejectedValueOnce({ code: 'keyring', message: 'x' });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sign out' })));
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.getAllByRole('alert').map((a) => a.textContent)).toContain(
+      "Couldn't update your sign-in in the system's secure storage. Please try again.",
+    );
+    native.signOut.mockResolvedValueOnce(undefined);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sign out' })));
+    expect(heading()).toBe('Welcome to KELU Velka');
+    fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
+    expect(heading()).toBe('Servers');
+    fireEvent.keyDown(window, { key: 'ArrowLeft', altKey: true });
+    expect(heading()).toBe('Servers');
+  });
+});
+
+describe('navigation', () => {
+  it('opens the stored section, and never a server page', async () => {
+    localStorage.setItem('kv_launcher_section', 'news');
+    await start();
+    expect(heading()).toBe('News');
+    fireEvent.click(screen.getByRole('button', { name: 'Servers' }));
+    await flush();
+    fireEvent.click(screen.getByRole('button', { name: 'Details: Alpha' }));
+    expect(heading()).toBe('Details');
+    expect(localStorage.getItem('kv_launcher_section')).toBe('catalog');
+    expect(screen.getByRole('button', { name: 'Servers' }).getAttribute('aria-current')).toBe('page');
+  });
+
+  it('moves focus to the new heading after navigation', async () => {
+    await start();
+    fireEvent.click(screen.getByRole('button', { name: 'Settings' }));
+    const h1 = screen.getByRole('heading', { level: 1 });
+    expect(document.activeElement).toBe(h1);
+    expect(h1.getAttribute('tabindex')).toBe('-1');
+  });
+
+  it('answers the shortcuts, but not while typing', async () => {
+    await start();
+    const search = screen.getByRole('searchbox');
+    for (const keys of [{ ctrlKey: true }, { ctrlKey: true, shiftKey: true }, { ctrlKey: true, altKey: true }]) {
+      fireEvent.keyDown(keys.shiftKey || keys.altKey ? window : search, { key: '3', ...keys });
+    }
+    expect(heading()).toBe('Servers');
+    expect(fireEvent.keyDown(window, { key: '2', metaKey: true })).toBe(false);
+    expect(heading()).toBe('News');
+    fireEvent.keyDown(window, { key: '7', ctrlKey: true });
+    expect(heading()).toBe('Settings');
+    fireEvent.mouseUp(window, { button: 3 });
+    expect(heading()).toBe('News');
+    fireEvent.keyDown(window, { key: '1', ctrlKey: true });
+    const field = screen.getByRole('searchbox');
+    expect(fireEvent.keyDown(field, { key: 'ArrowLeft', altKey: true })).toBe(false);
+    expect(heading()).toBe('News');
+  });
+});
+
+describe('unread news', () => {
+  it.each([
+    [12, 'News, 9+ new'],
+    [2, 'News, 2 new'],
+    [0, 'News'],
+  ])('%i unread label the news button %j', async (count, label) => {
+    api.news.unread.mockResolvedValue({ count, since: '2026-01-01T00:00:00Z' });
+    await start();
+    expect(screen.getByRole('button', { name: label })).toBeTruthy();
+  });
+
+  it('clears the badge once the news screen has shown the list', async () => {
+    api.news.unread.mockResolvedValue({ count: 3, since: '2026-01-01T00:00:00Z' });
+    await start();
+    fireEvent.click(screen.getByRole('button', { name: 'News, 3 new' }));
+    await flush();
+    expect(api.news.markSeen).toHaveBeenCalledTimes(1);
+    expect(screen.getByRole('button', { name: 'News' }).getAttribute('aria-current')).toBe('page');
+  });
+});

@@ -1,0 +1,6 @@
+import { App } from './App';
+
+// What the page mounts.
+export function Root() {
+  return <App />;
+}

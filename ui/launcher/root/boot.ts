@@ -1,0 +1,64 @@
+import type { CurrentUser } from '../../shared/contract/account';
+
+// What one boot found out: the stored token first, then the account behind it.
+export type BootOutcome =
+  | { kind: 'statusFailed'; error: unknown }
+  | { kind: 'noToken' }
+  | { kind: 'user'; user: CurrentUser }
+  | { kind: 'meFailed'; error: unknown };
+
+export interface BootSources {
+  authStatus: () => Promise<boolean>;
+  me: () => Promise<CurrentUser>;
+}
+
+export async function runBoot(sources: BootSources): Promise<BootOutcome> {
+  let hasToken: boolean;
+  try {
+    hasToken = await sources.authStatus();
+  } catch (error) {
+    return { kind: 'statusFailed', error };
+  }
+  if (!hasToken) return { kind: 'noToken' };
+  try {
+    return { kind: 'user', user: await sources.me() };
+  } catch (error) {
+    return { kind: 'meFailed', error };
+  }
+}
+
+export interface AccountState {
+  user: CurrentUser | null;
+  hasToken: boolean;
+  offline: boolean;
+  bootError: string;
+  guest: boolean;
+}
+
+export const signedOutAccount: AccountState = { user: null, hasToken: false, offline: false, bootError: '', guest: false };
+
+export interface BootTexts {
+  nativeErrorText: (error: unknown) => string;
+  errorText: (error: unknown) => string;
+  isUnavailable: (error: unknown) => boolean;
+  isUnauthorized: (error: unknown) => boolean;
+}
+
+// How an outcome changes the account. A failed check never drops the account already on screen, so a
+// refresh that cannot reach the platform keeps showing who is signed in.
+export function applyBootOutcome(state: AccountState, outcome: BootOutcome, texts: BootTexts): AccountState {
+  switch (outcome.kind) {
+    case 'statusFailed':
+      // the credential store could not answer: a token may well be there
+      return { ...state, hasToken: true, offline: false, bootError: texts.nativeErrorText(outcome.error) };
+    case 'user':
+      return { user: outcome.user, hasToken: true, offline: false, bootError: '', guest: false };
+    case 'noToken':
+      return { ...state, user: null, hasToken: false, offline: false, bootError: '' };
+    case 'meFailed': {
+      if (texts.isUnauthorized(outcome.error)) return { ...state, user: null, hasToken: false, offline: false, bootError: '' };
+      const offline = texts.isUnavailable(outcome.error);
+      return { ...state, hasToken: true, offline, bootError: offline ? '' : texts.errorText(outcome.error) };
+    }
+  }
+}

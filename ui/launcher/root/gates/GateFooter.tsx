@@ -1,0 +1,11 @@
+import { LanguageSelect } from '../../view/LanguageSelect';
+import { GATE_FOOTER_LINE } from '../credits';
+
+export function GateFooter() {
+  return (
+    <div className="gate-footer">
+      <span className="kv-faint">{GATE_FOOTER_LINE}</span>
+      <LanguageSelect />
+    </div>
+  );
+}

@@ -1,0 +1,40 @@
+import { Button } from '../../../shared/kit/Button';
+import { Notice } from '../../../shared/kit/Notice';
+import { useLocale } from '../../locale/useLocale';
+import { LiveRegion } from '../../view/LiveRegion';
+import { SignInWaiting } from '../gates/SignInWaiting';
+
+export interface BannersProps {
+  offline: boolean;
+  signingIn: boolean;
+  notice: string;
+  retrying: boolean;
+  onRetry: () => void;
+  onCancelSignIn: () => void;
+}
+
+// What concerns every screen, above whichever one shows.
+export function Banners({ offline, signingIn, notice, retrying, onRetry, onCancelSignIn }: BannersProps) {
+  const { t } = useLocale();
+  if (!offline && !signingIn && notice === '') return null;
+  return (
+    <div className="banners">
+      {offline && (
+        <div className="banner-row">
+          <LiveRegion>
+            <Notice tone="warning">{t('offline.banner')}</Notice>
+          </LiveRegion>
+          <Button variant="ghost" size="sm" loading={retrying} onClick={onRetry}>
+            {t('common.retry')}
+          </Button>
+        </div>
+      )}
+      {signingIn && <SignInWaiting onCancel={onCancelSignIn} />}
+      {notice !== '' && (
+        <LiveRegion>
+          <Notice tone="danger">{notice}</Notice>
+        </LiveRegion>
+      )}
+    </div>
+  );
+}

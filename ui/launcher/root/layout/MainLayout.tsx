@@ -1,0 +1,53 @@
+import { Fragment, type Dispatch, type RefObject, type SetStateAction } from 'react';
+import { Logo } from '../../../shared/kit/Logo';
+import type { CatalogFilters } from '../../catalog/catalogFilters';
+import { inApp } from '../../bridge/inApp';
+import { useLocale } from '../../locale/useLocale';
+import type { Route, UiSession } from '../../session/UiSession';
+import { ScreenSwitch } from '../ScreenSwitch';
+import type { AccountSession } from '../useAccountSession';
+import { Banners } from './Banners';
+import { SidebarFoot } from './SidebarFoot';
+import { SidebarNav } from './SidebarNav';
+
+export interface MainLayoutProps {
+  mainRef: RefObject<HTMLElement | null>;
+  session: UiSession;
+  route: Route;
+  account: Pick<AccountSession, 'offline' | 'signingIn' | 'notice' | 'retrying' | 'refresh' | 'cancelSignIn'>;
+  // the screen starts afresh (state, timers, requests) whenever the account changes
+  screenKey: string;
+  filters: CatalogFilters;
+  setFilters: Dispatch<SetStateAction<CatalogFilters>>;
+}
+
+export function MainLayout({ mainRef, session, route, account, screenKey, filters, setFilters }: MainLayoutProps) {
+  const { t } = useLocale();
+  return (
+    <div className="shell">
+      {!inApp && <div className="preview-bar">{t('preview.bar')}</div>}
+      <div className="app">
+        <aside className="side">
+          <div className="side-brand">
+            <Logo size={28} />
+          </div>
+          <SidebarNav route={route} signedIn={session.me !== null} newsCount={session.news?.count ?? 0} go={session.go} />
+          <SidebarFoot session={session} route={route} />
+        </aside>
+        <main className="main" ref={mainRef}>
+          <Banners
+            offline={account.offline}
+            signingIn={account.signingIn}
+            notice={account.notice}
+            retrying={account.retrying}
+            onRetry={() => void account.refresh()}
+            onCancelSignIn={account.cancelSignIn}
+          />
+          <Fragment key={screenKey}>
+            <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
+          </Fragment>
+        </main>
+      </div>
+    </div>
+  );
+}

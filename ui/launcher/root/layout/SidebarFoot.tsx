@@ -1,0 +1,59 @@
+import { Button } from '../../../shared/kit/Button';
+import { Icon } from '../../../shared/kit/Icon';
+import { inApp } from '../../bridge/inApp';
+import { useLocale } from '../../locale/useLocale';
+import type { Route, UiSession } from '../../session/UiSession';
+import { MAKER_LINE } from '../credits';
+import { UpdateCard } from './UpdateCard';
+
+export interface SidebarFootProps {
+  session: UiSession;
+  route: Route;
+}
+
+export function SidebarFoot({ session, route }: SidebarFootProps) {
+  const { t } = useLocale();
+  const { me } = session;
+  return (
+    <div className="side-foot">
+      <UpdateCard updater={session.updater} />
+      {me ? (
+        <button
+          type="button"
+          className="side-profile side-profile-button"
+          title={t('nav.profile')}
+          aria-label={t('nav.profile')}
+          aria-current={route.name === 'profile' ? 'page' : undefined}
+          onClick={() => session.go({ name: 'profile' })}
+        >
+          <span className="side-avatar" aria-hidden="true">
+            <Icon name="user" size={18} />
+          </span>
+          <span className="side-profile-name">{me.displayName}</span>
+        </button>
+      ) : session.hasToken ? (
+        <Button
+          variant="secondary"
+          size="sm"
+          className="side-action"
+          loading={session.retrying}
+          onClick={() => void session.refresh()}
+        >
+          {t('common.retry')}
+        </Button>
+      ) : (
+        <Button
+          size="sm"
+          icon="user"
+          className="side-action"
+          loading={session.signingIn}
+          disabled={!inApp}
+          onClick={() => void session.signIn()}
+        >
+          {t('common.signIn')}
+        </Button>
+      )}
+      <span className="side-maker">{MAKER_LINE}</span>
+    </div>
+  );
+}
