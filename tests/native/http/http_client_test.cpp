@@ -63,6 +63,7 @@ TEST_F(HttpClientTest, SendsMethodsBodiesAndCallerHeadersAsGiven) {
         {"DELETE", std::nullopt, std::nullopt, ""},
         {"POST", std::nullopt, std::nullopt, ""},
         {"GET", std::nullopt, std::nullopt, ""},
+        {"GET", HttpBody::json("[1]"), "application/json", "[1]"},
     };
     server_.set_handler([](const test::RecordedRequest&) { return Reply::json(200, "{}"); });
     for (const auto& c : cases) {
