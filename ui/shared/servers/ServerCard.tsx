@@ -13,7 +13,7 @@ import { RelativeTime } from './RelativeTime';
 import { spliceTemplate } from './spliceTemplate';
 import { queueLength, statusFigure, type StatusFigure } from './statusFigure';
 import { StatusBadge } from './StatusBadge';
-import { WipeLine } from './WipeLine';
+import { LINE_TEXT, WipeLine } from './WipeLine';
 
 export interface CardLinkProps extends AnchorHTMLAttributes<HTMLAnchorElement> {
   href: string;
@@ -92,7 +92,7 @@ export function ServerCard({
         {maintenance?.active && (
           <div className="kv-server-line" title={maintenance.note ?? undefined}>
             <Icon name="wrench" size={14} />
-            <span>
+            <span style={LINE_TEXT}>
               {spliceTemplate(
                 t('server.maintenanceUntil'),
                 'when',

@@ -8,6 +8,9 @@ import { Icon } from '../kit/Icon';
 import { RelativeTime } from './RelativeTime';
 import { spliceTemplate } from './spliceTemplate';
 
+// The text wraps beside its icon instead of dropping below it.
+export const LINE_TEXT = { flex: 1, minWidth: 0 } as const;
+
 export interface WipeLineProps {
   info: WipeInfo | null;
   demo: boolean;
@@ -29,7 +32,7 @@ export function WipeLine({ info: given, demo, t, locale }: WipeLineProps) {
     <>
       <div className="kv-server-wipe" title={hint}>
         <Icon name="clock" size={14} />
-        <span>
+        <span style={LINE_TEXT}>
           {lastAt !== null && spliceTemplate(t('server.wipeAgo'), 'ago', <RelativeTime iso={lastAt} locale={locale} />)}
           {lastAt !== null && nextAt !== null && ' · '}
           {nextAt !== null &&
