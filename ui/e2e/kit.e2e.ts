@@ -15,6 +15,19 @@ afterAll(async () => {
   await server?.close();
 });
 
+// The style sheet's classes, drawn the way the kit components draw them, on the interface's own page.
+const KIT_FIXTURE = `
+  <div id="kit-fixture" style="position:fixed;inset:0;z-index:50;display:flex;gap:12px;align-items:center;padding:24px;background:var(--kv-bg)">
+    <button id="btn-primary" class="kv-btn kv-btn-primary">Play</button>
+    <button id="btn-ghost" class="kv-btn kv-btn-ghost kv-btn-sm">Close</button>
+    <button id="btn-large" class="kv-btn kv-btn-primary kv-btn-lg">Sign in</button>
+    <button id="btn-disabled" class="kv-btn kv-btn-primary" disabled>Play</button>
+    <button id="btn-busy" class="kv-btn kv-btn-primary" disabled aria-busy="true"><span class="kv-spinner"></span>Play</button>
+    <div id="kit-skeleton"><span class="kv-skeleton" style="height:16px;width:100px"></span></div>
+    <span class="kv-badge kv-badge-success"><span class="kv-dot kv-dot-live"></span>Online</span>
+  </div>`;
+
+// The interface as the browser preview shows it (the welcome gate), with the kit fixture laid over it.
 async function openKit(options: BrowserContextOptions = {}): Promise<{ page: Page; urls: string[] }> {
   const browser = await launchChromium({ locale: 'uk-UA', ...options });
   browsers.push(browser);
@@ -22,8 +35,8 @@ async function openKit(options: BrowserContextOptions = {}): Promise<{ page: Pag
   const urls: string[] = [];
   page.on('request', (request) => urls.push(request.url()));
   await page.goto(`${server.origin}/`);
-  // app_info answers (in a browser, with the preview's record) once the script runs
-  await page.waitForFunction(() => document.querySelector('#app-info')?.textContent?.includes('"os": "browser"'));
+  await page.waitForSelector('.welcome h1');
+  await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), KIT_FIXTURE);
   return { page, urls };
 }
 

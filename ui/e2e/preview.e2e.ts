@@ -31,10 +31,14 @@ describe('browser preview', () => {
     const urls: string[] = [];
     page.on('request', (request) => urls.push(request.url()));
     await page.goto(`${server.origin}/`);
-    await page.waitForSelector('#platform-name');
-    const expected = (await (await fetch(`${standIn.origin}/preview-api/v1/platform`)).json()) as { name: string };
-    expect(await page.textContent('#platform-name')).toBe(expected.name);
-    expect(urls).toContain(`${server.origin}/preview-api/v1/platform`);
+    // the preview can only browse: continue without an account to the catalog
+    await page.locator('.welcome .kv-btn-ghost').click();
+    await page.waitForSelector('.kv-server-title');
+    const expected = (await (await fetch(`${standIn.origin}/preview-api/v1/servers?sort=recommended`, {
+      headers: { 'x-locale': 'es' },
+    })).json()) as { name: string }[];
+    expect(await page.locator('.kv-server-title').allTextContents()).toEqual(expected.map((s) => s.name));
+    expect(urls).toContain(`${server.origin}/preview-api/v1/servers?sort=recommended`);
     for (const url of urls) expect(url.startsWith(`${server.origin}/`) || url.startsWith('data:'), url).toBe(true);
 
     const log = (await (await fetch(`${standIn.origin}/__log`)).json()) as {
@@ -42,7 +46,7 @@ describe('browser preview', () => {
       path: string;
       headers: Record<string, string>;
     }[];
-    const request = log.find((entry) => entry.path === '/preview-api/v1/platform');
+    const request = log.find((entry) => entry.path === '/preview-api/v1/servers');
     expect(request).toMatchObject({ method: 'GET', headers: expect.objectContaining({ 'x-locale': 'es' }) });
   });
 });
