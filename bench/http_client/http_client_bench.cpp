@@ -48,7 +48,8 @@ double curl_rate(const velka::test::TestHttpServer& server, int requests, int co
             out << "url = \"" << server.url("/r/" + std::to_string(i)) << "\"\noutput = \"/dev/null\"\n";
         }
     }
-    std::string command = "curl --silent --show-error --no-progress-meter --noproxy '*' --config '" + config.string() + "'";
+    std::string command =
+        "curl --silent --show-error --no-progress-meter --noproxy '*' --config '" + config.string() + "'";
     if (concurrency > 1) command += " --parallel --parallel-max " + std::to_string(concurrency);
     const auto start = Clock::now();
     const int status = std::system(command.c_str());
