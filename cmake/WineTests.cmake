@@ -2,9 +2,9 @@
 #
 # ctest starts every .exe (and gtest discovery lists its tests) through tests/windows/wine-env, which
 # makes the wine prefix on first use and runs the program in it. The prefix is named on the wrapper's
-# command line because test discovery does not see a test's ENVIRONMENT property. By default it is a
-# folder of the temporary directory that belongs to this build folder; the wine suite passes a fresh
-# one for every run.
+# command line because test discovery does not see a test's ENVIRONMENT property. It is a folder of the
+# temporary directory that belongs to this build folder; the wine suite puts every run in a fresh one
+# instead (the environment variable VELKA_WINEPREFIX, which wine-env prefers).
 
 string(MD5 _build_hash "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${_build_hash}" 0 12 _build_hash)
