@@ -4,6 +4,12 @@
 
 #include "platform/opener.hpp"
 #include "runtime/runtime.hpp"
+#include "update/pending_update.hpp"
+#include "update/update_install.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace velka::shell {
 
@@ -11,7 +17,14 @@ struct AppState {
     runtime::Runtime& runtime;
     platform::Opener& opener;
     // The session module adds the shared TokenStore here: the `tokens` argument of the command table.
-    // The update module adds the shared PendingUpdate here: the `pending` argument of the command table.
+    // The release found by the last successful update check: the `pending` argument of the command table.
+    std::shared_ptr<update::PendingUpdate> pending = std::make_shared<update::PendingUpdate>();
+    // The launcher's command-line arguments after the program path; a found release keeps them for the
+    // installer, which starts the launcher again with them.
+    std::vector<std::string> launch_arguments{};
+    // How an installation hands over to the installer; start-up adds the platform's starter and the
+    // framework's clean-up.
+    update::InstallerHandOver installer{nullptr, nullptr, &update::end_process_for_installer, {}};
 };
 
 }  // namespace velka::shell

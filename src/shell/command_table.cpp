@@ -3,6 +3,7 @@
 #include "shell/app_info.hpp"
 #include "shell/site_links.hpp"
 #include "shell/unbuilt_command.hpp"
+#include "shell/update_commands.hpp"
 
 #include <algorithm>
 #include <array>
@@ -41,11 +42,11 @@ constexpr std::array<CommandSpec, 14> kCommands = {{
     {"ping_server", kPingServerArgs, TaskBody{&unbuilt_task_command}},  // the games module provides it later
     {"diagnostics", kTokensOnly, TaskBody{&unbuilt_task_command}},      // the diagnostics module, later
     {"detect_games", kNoArgs, TaskBody{&unbuilt_task_command}},         // the games module provides it later
-    {"check_update", kPendingOnly, TaskBody{&unbuilt_task_command}},    // the update module provides it later
+    {"check_update", kPendingOnly, TaskBody{&check_update_command}},
     {"open_checkout", kOpenCheckoutArgs, ImmediateBody{&open_checkout_command}},
     {"launch_server", kLaunchServerArgs, TaskBody{&unbuilt_task_command}},  // the games module, later
     {"cancel_sign_in", kNoArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
-    {"install_update", kPendingOnly, TaskBody{&unbuilt_task_command}},  // the update module, later
+    {"install_update", kPendingOnly, TaskBody{&install_update_command}},
 }};
 
 // find_command rejects other lengths before it compares any name.

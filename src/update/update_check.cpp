@@ -75,12 +75,13 @@ nlohmann::ordered_json to_json(const UpdateCheck& check) {
 }
 
 asio::awaitable<Result<UpdateCheck, CommandError>> check_update(UpdateCheckRequest request,
-                                                                UpdateTransport* transport,
+                                                                UpdateTransportSource transport_source,
                                                                 std::shared_ptr<PendingUpdate> pending) {
     if (!request.configured)
         co_return UpdateCheck{.configured = false, .version = std::nullopt, .notes = std::nullopt};
     auto updater = build_updater(request.config, std::move(request.launch_arguments));
     if (!updater) co_return fail(std::move(updater).error());
+    UpdateTransport* transport = transport_source ? transport_source() : nullptr;
     if (transport == nullptr) co_return fail(errors::updater_unavailable());
 
     auto manifest = co_await fetch_manifest(updater.value(), *transport);

@@ -42,7 +42,7 @@ struct UpdateCheckRequest {
 // refuses a download link that breaks the rule ("Посилання на оновлення не пройшло перевірку безпеки"),
 // and only then replaces PendingUpdate's content with the result, a release or none.
 asio::awaitable<Result<UpdateCheck, CommandError>> check_update(UpdateCheckRequest request,
-                                                                UpdateTransport* transport,
+                                                                UpdateTransportSource transport_source,
                                                                 std::shared_ptr<PendingUpdate> pending);
 
 }  // namespace velka::update

@@ -64,12 +64,13 @@ std::optional<PreparedInstaller> prepare_installer(const std::string& package, c
 }  // namespace
 
 asio::awaitable<Result<Ok, CommandError>> install_update(std::shared_ptr<PendingUpdate> pending,
-                                                         UpdateTransport* transport,
+                                                         UpdateTransportSource transport_source,
                                                          InstallerHandOver hand_over,
                                                          asio::thread_pool& blocking) {
     auto taken = pending->take();
     if (!taken) co_return fail(errors::no_update());
     TakenRelease release(pending, std::move(*taken));
+    UpdateTransport* transport = transport_source ? transport_source() : nullptr;
     if (transport == nullptr) co_return fail(errors::update_failed());
 
     auto package = co_await transport->download_package(release->download_url.href());

@@ -42,7 +42,7 @@ inline constexpr std::string_view kInstallerFileStem = "kelu-velka-launcher-inst
 // kind, the file or the start fails (the release then goes back into PendingUpdate unless a newer check
 // result arrived meanwhile). Blocking steps run on `blocking`.
 asio::awaitable<Result<Ok, CommandError>> install_update(std::shared_ptr<PendingUpdate> pending,
-                                                         UpdateTransport* transport,
+                                                         UpdateTransportSource transport_source,
                                                          InstallerHandOver hand_over,
                                                          asio::thread_pool& blocking);
 

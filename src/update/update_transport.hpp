@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,5 +72,8 @@ std::string updater_user_agent();
 // The process-wide transport with the production settings, built on first use; nothing when it could
 // not be built (then no check or download can run).
 UpdateTransport* update_transport();
+
+// Where a check or an installation gets its transport, asked only once a request is due.
+using UpdateTransportSource = std::function<UpdateTransport*()>;
 
 }  // namespace velka::update

@@ -132,7 +132,7 @@ TEST(ArgumentRefusal, NothingToReadOrNullOptionalsReachTheCommand) {
     const std::vector<Pass> cases = {
         {"detect_games", nlohmann::json::object(), false},
         {"detect_games", nlohmann::json::object(), true},
-        {"check_update", {{"pending", "from the page"}}, false},  // state is never read from JSON
+        {"install_update", {{"pending", "from the page"}}, false},  // state is never read from JSON
         {"sign_in", nlohmann::json::object(), false},
         {"sign_in", {{"locale", nullptr}}, false},
         {"launch_server", {{"serverId", "s1"}, {"locale", nullptr}}, false},

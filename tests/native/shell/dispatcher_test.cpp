@@ -15,9 +15,10 @@ namespace {
 
 using testing::DispatchFixture;
 
+// check_update is left out: in a build with an update channel it would ask the real update host.
 const std::vector<std::string> kTaskCommands = {
-    "sign_in",      "sign_out",     "auth_status",   "api_request",    "ping_server",   "diagnostics",
-    "detect_games", "check_update", "launch_server", "cancel_sign_in", "install_update"};
+    "sign_in",     "sign_out",     "auth_status",   "api_request",    "ping_server",
+    "diagnostics", "detect_games", "launch_server", "cancel_sign_in", "install_update"};
 
 const nlohmann::json kEveryArgument = {{"path", "/news"},
                                        {"url", "https://x.test/pay"},
@@ -70,9 +71,9 @@ TEST(Dispatcher, TaskCommandsAnswerLaterFromARuntimeWorkerNotFromTheCaller) {
         auto answer = calls[i].responder->wait_for_answer();
         ASSERT_TRUE(answer.has_value());
         EXPECT_NE(answer->thread, std::this_thread::get_id());
-        // Not built yet: the honest answer is "internal", as a CommandError object with "code" first.
+        // Built or not, each answers a CommandError object with "code" first ("internal" while unbuilt).
         EXPECT_FALSE(answer->resolved);
-        EXPECT_EQ(answer->value.dump(), errors::internal().to_json().dump());
+        ASSERT_TRUE(answer->value.is_object());
         EXPECT_EQ(answer->value.begin().key(), "code");
     }
 }

@@ -25,7 +25,7 @@ class CheckUpdate : public ::testing::Test {
     Result<UpdateCheck, CommandError> check_with(UpdaterConfig config, bool configured = true) {
         UpdateCheckRequest request{
             .configured = configured, .config = std::move(config), .launch_arguments = {"--foo"}};
-        return host_.run(check_update(std::move(request), host_.transport(), host_.pending()));
+        return host_.run(check_update(std::move(request), host_.transport_source(), host_.pending()));
     }
 
     void publish(std::string_view version, std::string package_url = UpdateHostFixture::url(kArtifactPath)) {
@@ -193,7 +193,8 @@ TEST_F(CheckUpdate, SettingsThatMakeNoUpdaterAreUnavailableWithoutARequest) {
     EXPECT_TRUE(host_.server().requests().empty());
 
     UpdateCheckRequest request{.configured = true, .config = host_.config(), .launch_arguments = {}};
-    const auto without_transport = host_.run(check_update(std::move(request), nullptr, host_.pending()));
+    const auto without_transport = host_.run(check_update(
+        std::move(request), [] { return static_cast<UpdateTransport*>(nullptr); }, host_.pending()));
     EXPECT_EQ(json_of(without_transport), errors::updater_unavailable().to_json().dump());
 }
 

@@ -54,7 +54,8 @@ class InstallUpdate : public ::testing::Test {
         publish(host_.sign(package, signed_version));
         UpdateCheckRequest request{
             .configured = true, .config = host_.config(), .launch_arguments = arguments_};
-        ASSERT_TRUE(host_.run(check_update(std::move(request), host_.transport(), host_.pending())).ok());
+        ASSERT_TRUE(
+            host_.run(check_update(std::move(request), host_.transport_source(), host_.pending())).ok());
         ASSERT_TRUE(host_.pending()->peek().has_value());
     }
 
@@ -72,7 +73,7 @@ class InstallUpdate : public ::testing::Test {
             .exit_process = [this] { events_.push_back("exit"); },
             .temp_root = temp_.path(),
         };
-        return host_.run(install_update(host_.pending(), host_.transport(), std::move(hand_over),
+        return host_.run(install_update(host_.pending(), host_.transport_source(), std::move(hand_over),
                                         host_.runtime().blocking_pool()));
     }
 
@@ -187,7 +188,7 @@ TEST_F(InstallUpdate, ASignatureByAnotherKeyIsRefusedBeforeAnythingIsWritten) {
     publish(testing::encode_file(testing::signature_lines(other, as_bytes(kExecutable),
                                                           testing::Algorithm::prehashed, "version:0.1.4")));
     UpdateCheckRequest request{.configured = true, .config = host_.config(), .launch_arguments = {}};
-    ASSERT_TRUE(host_.run(check_update(std::move(request), host_.transport(), host_.pending())).ok());
+    ASSERT_TRUE(host_.run(check_update(std::move(request), host_.transport_source(), host_.pending())).ok());
 
     auto starter = std::make_shared<RecordingInstallerStarter>();
     const auto result = install(starter);

@@ -33,6 +33,9 @@ class UpdateHostFixture {
 
     test::TestHttpServer& server() { return *server_; }
     UpdateTransport* transport() { return transport_.get(); }
+    UpdateTransportSource transport_source() {
+        return [this] { return transport(); };
+    }
     runtime::Runtime& runtime() { return runtime_; }
     const std::shared_ptr<PendingUpdate>& pending() { return pending_; }
 
