@@ -4,20 +4,23 @@ import { inApp } from '../bridge/inApp';
 import { canQuickPlay } from '../launch/eligibility';
 import { PingBadge } from '../launch/PingBadge';
 import type { PingValue } from '../launch/pingStore';
-import type { LaunchState } from '../launch/useLauncher';
 import { useLocale } from '../locale/useLocale';
 
 export interface CardActionsProps {
   server: ServerListItem;
-  launcher: LaunchState;
   ping: PingValue | undefined;
   saved: boolean;
+  // this card's launch is running
+  launching: boolean;
+  // a launch of another card is running
+  blocked: boolean;
+  onPlay: (server: ServerListItem) => void;
   openServer: (server: ServerListItem) => void;
 }
 
 // Play straight from the card when nothing calls for a caution; otherwise the way is through the
 // server's page, where the cautions are explained.
-export function CardActions({ server, launcher, ping, saved, openServer }: CardActionsProps) {
+export function CardActions({ server, ping, saved, launching, blocked, onPlay, openServer }: CardActionsProps) {
   const { t, ui } = useLocale();
   const name = server.name;
   if (!saved && canQuickPlay(server, inApp)) {
@@ -27,9 +30,9 @@ export function CardActions({ server, launcher, ping, saved, openServer }: CardA
           size="sm"
           icon="play"
           aria-label={t('catalog.playAria', { name })}
-          loading={launcher.busyId === server.id}
-          disabled={launcher.globallyBusy && launcher.busyId !== server.id}
-          onClick={() => void launcher.launch(server)}
+          loading={launching}
+          disabled={blocked}
+          onClick={() => onPlay(server)}
         >
           {t('launch.play')}
         </Button>

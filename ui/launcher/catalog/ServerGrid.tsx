@@ -2,14 +2,12 @@ import './catalog.css';
 import { useCallback } from 'react';
 import type { ServerListItem } from '../../shared/contract/servers';
 import { Notice } from '../../shared/kit/Notice';
-import { ServerCard } from '../../shared/servers/ServerCard';
 import { useLauncher } from '../launch/useLauncher';
 import { usePings } from '../launch/usePings';
-import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
 import { LiveRegion } from '../view/LiveRegion';
-import { AppLink, LinkContext } from './AppLink';
-import { CardActions } from './CardActions';
+import { LinkContext } from './AppLink';
+import { GridCard } from './GridCard';
 import { LaunchToast } from './LaunchToast';
 import { useFavoriteToggle, type FavoriteChange } from './useFavoriteToggle';
 
@@ -22,7 +20,6 @@ export interface ServerGridProps {
 }
 
 export function ServerGrid({ list, session, onFavoriteChange, saved = false }: ServerGridProps) {
-  const { locale, ui } = useLocale();
   const favorites = useFavoriteToggle(session, onFavoriteChange);
   const launcher = useLauncher();
   const pings = usePings(list, !saved);
@@ -36,24 +33,17 @@ export function ServerGrid({ list, session, onFavoriteChange, saved = false }: S
       <LaunchToast last={launcher.last} onClose={launcher.clear} />
       <div className="server-grid">
         {list.map((server) => (
-          <ServerCard
+          <GridCard
             key={server.id}
             server={server}
-            href={`/${server.slug}`}
-            Link={AppLink}
-            t={ui}
-            locale={locale}
-            onFavorite={favorites.toggle}
+            ping={pings.get(server.id)}
+            saved={saved}
             favoriteBusy={favorites.busy.has(server.id)}
-            actions={
-              <CardActions
-                server={server}
-                launcher={launcher}
-                ping={pings.get(server.id)}
-                saved={saved}
-                openServer={openServer}
-              />
-            }
+            launching={launcher.busyId === server.id}
+            blocked={launcher.globallyBusy && launcher.busyId !== server.id}
+            onFavorite={favorites.toggle}
+            onPlay={launcher.launch}
+            openServer={openServer}
           />
         ))}
       </div>
