@@ -207,6 +207,19 @@ describe('navigation', () => {
   });
 });
 
+describe('a record the screen cannot draw', () => {
+  it('takes down only that screen', async () => {
+    const quiet = vi.spyOn(console, 'error').mockImplementation(() => {});
+    api.servers.list.mockResolvedValue([{ id: 'x', name: 'Broken', slug: 'broken' }]);
+    await start();
+    expect(screen.getByRole('heading', { name: "Couldn't load" })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'News' }));
+    await flush();
+    expect(heading()).toBe('News');
+    quiet.mockRestore();
+  });
+});
+
 describe('unread news', () => {
   it.each([
     [12, 'News, 9+ new'],

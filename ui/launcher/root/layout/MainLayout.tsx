@@ -4,6 +4,7 @@ import type { CatalogFilters } from '../../catalog/catalogFilters';
 import { inApp } from '../../bridge/inApp';
 import { useLocale } from '../../locale/useLocale';
 import type { Route, UiSession } from '../../session/UiSession';
+import { ScreenBoundary } from '../ScreenBoundary';
 import { ScreenSwitch } from '../ScreenSwitch';
 import type { AccountSession } from '../useAccountSession';
 import { Banners } from './Banners';
@@ -20,6 +21,8 @@ export interface MainLayoutProps {
   filters: CatalogFilters;
   setFilters: Dispatch<SetStateAction<CatalogFilters>>;
 }
+
+const routeKey = (route: Route) => (route.name === 'server' ? `server/${route.slug}` : route.name);
 
 export function MainLayout({ mainRef, session, route, account, screenKey, filters, setFilters }: MainLayoutProps) {
   const { t } = useLocale();
@@ -44,7 +47,9 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
             onCancelSignIn={account.cancelSignIn}
           />
           <Fragment key={screenKey}>
-            <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
+            <ScreenBoundary key={routeKey(route)}>
+              <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
+            </ScreenBoundary>
           </Fragment>
         </main>
       </div>
