@@ -69,7 +69,7 @@ TEST(AssetTable, KeysAreSortedAndUnique) {
 
 TEST(AssetTable, OnlyExactKeysAreFound) {
     const auto table = embedded_assets();
-    for (const std::string& miss :
+    for (const char* miss :
          {"", "/", "/assets", "/assets/", "index.html", "//index.html", "/index.htm", "/index.html/",
           "/index.html?x=1", "/index.html#top", "/INDEX.HTML", "/./index.html", "/assets/../index.html",
           "/%69ndex.html"}) {
