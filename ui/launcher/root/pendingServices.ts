@@ -1,7 +1,7 @@
 import type { PaymentMethod } from '../../shared/contract/enums';
 import type { PaymentTracker, UpdaterState } from '../session/UiSession';
 
-// Payment tracking, the platform's payment facts and the updater are separate pieces of the launcher.
+// Payment tracking, the platform's payment facts and the updater are modules of their own.
 // Until they are part of this build, the root hands every screen their resting state: nothing tracked,
 // no payment facts, no update known.
 const noop = () => {};
