@@ -64,6 +64,9 @@ Result<std::unique_ptr<HttpClient>, std::string> HttpClient::create(HttpClientSe
         .keepalive_idle = settings.keepalive_idle,
         .environment = settings.environment ? read_http_environment(settings.environment) : HttpEnvironment{},
         .connect_to = std::move(settings.connect_to),
+        .connect_timeout = settings.connect_timeout,
+        .low_speed_bytes_per_second = settings.low_speed_bytes_per_second,
+        .low_speed_period = settings.low_speed_period,
     };
     auto engine = HttpEngine::start(std::move(engine_settings));
     if (!engine) return fail(std::move(engine).error());

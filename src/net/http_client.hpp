@@ -29,6 +29,7 @@
 #include <asio/awaitable.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ struct HttpClientSettings {
     // libcurl CONNECT_TO entries ("HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"). Tests use them to reach a
     // named TLS host on loopback without any name resolution; the shared client has none.
     std::vector<std::string> connect_to;
+    // Bounds for long downloads, off while zero (the shared client sets none): connecting may take at most
+    // connect_timeout, and a transfer slower than low_speed_bytes_per_second for a whole low_speed_period
+    // ends as a time-out.
+    std::chrono::milliseconds connect_timeout{0};
+    std::size_t low_speed_bytes_per_second = 0;
+    std::chrono::seconds low_speed_period{0};
 
     // The shared client's settings: "KELU Velka Launcher/<version> (<os>)", 20 s, 90 s, 15 s, the
     // process environment.

@@ -291,6 +291,12 @@ struct HttpEngine::Impl {
         set(CURLOPT_MAXAGE_CONN, static_cast<long>(settings.idle_connection_lifetime.count()));
         set(CURLOPT_TCP_KEEPALIVE, 1L);
         set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(settings.keepalive_idle.count()));
+        if (settings.connect_timeout.count() > 0)
+            set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
+        if (settings.low_speed_bytes_per_second > 0 && settings.low_speed_period.count() > 0) {
+            set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(settings.low_speed_bytes_per_second));
+            set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.low_speed_period.count()));
+        }
         set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);

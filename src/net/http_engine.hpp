@@ -8,6 +8,7 @@
 #include "net/http_transfer.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct HttpEngineSettings {
     std::chrono::seconds keepalive_idle;
     HttpEnvironment environment;
     std::vector<std::string> connect_to;  // libcurl CONNECT_TO entries
+    // Zero: libcurl's defaults (no limit of their own).
+    std::chrono::milliseconds connect_timeout{0};
+    std::size_t low_speed_bytes_per_second = 0;
+    std::chrono::seconds low_speed_period{0};
 };
 
 class HttpEngine {

@@ -40,6 +40,9 @@ Result<std::unique_ptr<UpdateTransport>, std::string> UpdateTransport::create(
         net::HttpClient::create(client_settings(settings, settings.limits.manifest_time_limit));
     if (!manifest_client) return fail(std::move(manifest_client).error());
     auto package_settings = client_settings(settings, kPackageTotalLimit);
+    package_settings.connect_timeout = settings.limits.connect_timeout;
+    package_settings.low_speed_bytes_per_second = settings.limits.low_speed_bytes_per_second;
+    package_settings.low_speed_period = settings.limits.low_speed_period;
     auto package_client = net::HttpClient::create(std::move(package_settings));
     if (!package_client) return fail(std::move(package_client).error());
     return std::unique_ptr<UpdateTransport>(new UpdateTransport(

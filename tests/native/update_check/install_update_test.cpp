@@ -224,9 +224,26 @@ class BoundedInstallUpdate : public InstallUpdate {
     static UpdateTransportLimits limits() {
         UpdateTransportLimits limits;
         limits.package_max_bytes = 1024;
+        limits.low_speed_bytes_per_second = 1000;
+        limits.low_speed_period = std::chrono::seconds(1);
         return limits;
     }
 };
+
+TEST_F(BoundedInstallUpdate, ADownloadThatCrawlsBelowTheLowSpeedLimitEnds) {
+    // Signed and within the size limit, so only its pace (100 bytes a second, six seconds in all) can
+    // fail it.
+    const std::string package = "MZ" + std::string(598, 'x');
+    find_release(package);
+    host_.server().reply(kArtifactPath,
+                         Reply::text(200, package).trickle(10, std::chrono::milliseconds(100)));
+    auto starter = std::make_shared<RecordingInstallerStarter>();
+    const auto result = install(starter);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), errors::update_failed());
+    EXPECT_TRUE(starter->starts().empty());
+    EXPECT_TRUE(host_.pending()->peek().has_value());
+}
 
 TEST_F(BoundedInstallUpdate, APackageOverTheSizeLimitIsRefused) {
     const std::string large = "MZ" + std::string(2000, 'x');
