@@ -59,7 +59,7 @@ void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Win
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "velkaProbe", nullptr);
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
     // Emission hooks see every request, also those the launcher's own handlers stop.
-    for (const char* signal : {"decide-policy", "create"}) {
+    for (const char* signal : {"decide-policy", "create", "context-menu"}) {
         g_signal_add_emission_hook(g_signal_lookup(signal, WEBKIT_TYPE_WEB_VIEW), 0, count_page_request, this,
                                    nullptr);
     }
@@ -68,8 +68,11 @@ void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Win
 gboolean ProbePlugin::count_page_request(GSignalInvocationHint* hint, guint n_values, const GValue* values,
                                          gpointer self) {
     auto& probe = *static_cast<ProbePlugin*>(self);
-    if (g_strcmp0(g_signal_name(hint->signal_id), "create") == 0) {
+    const char* name = g_signal_name(hint->signal_id);
+    if (g_strcmp0(name, "create") == 0) {
         ++probe.new_window_requests_;
+    } else if (g_strcmp0(name, "context-menu") == 0) {
+        ++probe.context_menu_requests_;
     } else if (n_values >= 3) {
         const int type = g_value_get_enum(&values[2]);
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) ++probe.new_window_requests_;
@@ -161,9 +164,13 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
         reply_json(reply, {{"toplevels", toplevel_count()},
                            {"uri", uri ? uri : ""},
                            {"newWindowRequests", probe.new_window_requests_},
-                           {"navigationRequests", probe.navigation_requests_}});
+                           {"navigationRequests", probe.navigation_requests_},
+                           {"contextMenuRequests", probe.context_menu_requests_},
+                           {"developerExtras", webkit_settings_get_enable_developer_extras(
+                                                   webkit_web_view_get_settings(probe.view_)) == TRUE}});
     } else if (op == "click") {
-        reply_json(reply, probe.click(request.value("x", 0), request.value("y", 0)));
+        reply_json(reply,
+                   probe.click(request.value("x", 0), request.value("y", 0), request.value("button", 1)));
     } else if (op == "rendered") {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         probe.append(
@@ -177,15 +184,16 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
     return TRUE;
 }
 
-bool ProbePlugin::click(int x, int y) {
+bool ProbePlugin::click(int x, int y, int button) {
     // A real pointer click through the X server's test extension (xdotool): the page sees a user gesture,
     // exactly as with a user. The view fills the window, so window and view coordinates agree.
     const std::string window =
         std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window_))));
     const std::string sx = std::to_string(x);
     const std::string sy = std::to_string(y);
-    const char* argv[] = {"xdotool",  "mousemove", "--sync", "--window", window.c_str(),
-                          sx.c_str(), sy.c_str(),  "click",  "1",        nullptr};
+    const std::string which = std::to_string(button);
+    const char* argv[] = {"xdotool",  "mousemove", "--sync", "--window",    window.c_str(),
+                          sx.c_str(), sy.c_str(),  "click",  which.c_str(), nullptr};
     gint status = -1;
     const gboolean spawned = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
                                           nullptr, nullptr, nullptr, nullptr, &status, nullptr);

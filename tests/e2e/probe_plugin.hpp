@@ -12,9 +12,10 @@
 // The script answers {results: [{name, ok, detail}], then: "wait" | "close" | "foreign", foreignUrl}: wait
 // for the window to be closed from outside, close it, or put a page with the address foreignUrl (its
 // markup comes from the probe, nothing is fetched) into the view and run phase "foreign".
-// Through the test handler "velkaProbe" it can ask for {op: "state"} (top-level windows, the view's
-// address, new-window and navigation requests seen), {op: "click", x, y} (a real pointer click at a point
-// of the view, so that the page sees a user gesture) and report {op: "rendered"}.
+// Through the test handler "velkaProbe" it can ask for {op: "state"} (visible top-level windows, the view's
+// address, new-window, navigation and context-menu requests seen, whether developer extras are on),
+// {op: "click", x, y, button} (a real pointer click at a point of the view, so that the page sees a user
+// gesture) and report {op: "rendered"}.
 
 #include "platform/gtk/plugin.hpp"
 
@@ -40,7 +41,7 @@ class ProbePlugin final : public platform::gtk::Plugin {
     void run_phase();
     void finish_phase(const std::string& json);
     void load_foreign_page(const std::string& url);
-    bool click(int x, int y);
+    bool click(int x, int y, int button);
     void append(const std::string& line);
 
     std::string script_;
@@ -52,6 +53,7 @@ class ProbePlugin final : public platform::gtk::Plugin {
     WebKitWebView* view_ = nullptr;
     int new_window_requests_ = 0;
     int navigation_requests_ = 0;
+    int context_menu_requests_ = 0;
 };
 
 }  // namespace velka::e2e

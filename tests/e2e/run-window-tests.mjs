@@ -26,6 +26,7 @@ if (!buildDir || !process.argv.includes('--build')) {
   process.exit(2);
 }
 const probe = path.resolve(buildDir, 'velka-launcher-probe');
+const release = path.resolve(buildDir, 'velka-launcher');
 const guardMs = 90_000;
 
 // The page's description as the interface declares it, to compare with what the window decoded.
@@ -107,8 +108,33 @@ async function runScenario(scenario, counter) {
   }
 }
 
+// Without a display the framework cannot start: the launcher stops with its fatal error and aborts.
+async function runWithoutDisplay() {
+  const home = privateHome();
+  try {
+    const env = launcherEnv('', home);
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const result = await startLauncher(release, env, guardMs).exited;
+    const fatal = result.stderr.split('\n').find((line) => line.startsWith("error while running KELU Velka Launcher: "));
+    report('no display', 'the launcher stops with the fatal start-up error and aborts',
+      result.signal === 'SIGABRT' && fatal !== undefined, `signal ${result.signal} code ${result.code}\n${result.stderr}`);
+  } finally {
+    home.remove();
+  }
+}
+
+// The probe exists only in the test executable.
+function releaseCarriesNoProbe() {
+  const bytes = readFileSync(release);
+  const found = ['velkaProbe', 'VELKA_PROBE_SCRIPT'].filter((marker) => bytes.includes(marker));
+  report('release', 'the release executable carries no test hook', found.length === 0, found.join(', '));
+}
+
 const counter = await startRequestCounter();
 try {
+  releaseCarriesNoProbe();
+  await runWithoutDisplay();
   for (const scenario of scenarios) await runScenario(scenario, counter);
   report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
 } finally {

@@ -14,7 +14,7 @@ struct ReplyDelivery {
         : reply(webkit_script_message_reply_ref(message_reply)) {
         g_weak_ref_init(&view, web_view);
     }
-    // Both releases are thread-safe, so a responder may die on whichever thread held it last.
+    // Always on the main thread: the responder hands its delivery there, answered or not.
     ~ReplyDelivery() {
         g_weak_ref_clear(&view);
         webkit_script_message_reply_unref(reply);
@@ -45,7 +45,12 @@ ScriptResponder::ScriptResponder(WebKitWebView* view, WebKitScriptMessageReply* 
     : delivery_(new ReplyDelivery(view, reply)) {}
 
 ScriptResponder::~ScriptResponder() {
-    delete delivery_;
+    if (!delivery_) return;
+    // Never answered (its task was dropped): the last reference to the reply makes WebKit answer the page
+    // itself, which must happen on the main thread, whichever thread lets go of the responder.
+    g_main_context_invoke_full(
+        g_main_context_default(), G_PRIORITY_DEFAULT, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; },
+        delivery_, destroy_delivery);
 }
 
 void ScriptResponder::resolve(nlohmann::ordered_json value) {

@@ -1,6 +1,7 @@
 #pragma once
 // The responder of one call from a page: the first answer is serialised on the answering thread and
-// delivered on the GLib main thread; an answer for a web view that is gone is dropped.
+// delivered on the GLib main thread; an answer for a web view that is gone is dropped. Everything it
+// holds of WebKit is released on the main thread.
 
 #include "platform/command_channel.hpp"
 

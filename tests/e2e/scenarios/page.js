@@ -160,6 +160,14 @@ function pinned(element) {
 }
 {
   const before = await state();
+  await probe.postMessage({ op: 'click', x: 300, y: 300, button: 3 });
+  const after = await nextRequest('contextMenuRequests', before.contextMenuRequests);
+  check('a right click opens no context menu', after.contextMenuRequests > before.contextMenuRequests &&
+      after.toplevels === 1, JSON.stringify(after));
+  check('the web inspector is off', after.developerExtras === false, JSON.stringify(after));
+}
+{
+  const before = await state();
   location.href = `${loopback}/navigate-away`;
   const after = await nextRequest('navigationRequests', before.navigationRequests);
   check('navigation away from the application origin is refused', after.navigationRequests > before.navigationRequests &&
