@@ -8,6 +8,8 @@
 #include "app/startup_texts.hpp"
 #include "net/service_origins.hpp"
 #include "platform/gtk/application.hpp"
+#include "platform/linux/file_access_linux.hpp"
+#include "platform/linux/game_roots_linux.hpp"
 #include "runtime/runtime.hpp"
 #include "shell/app_state.hpp"
 #include "shell/dispatcher.hpp"
@@ -56,7 +58,10 @@ void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_
     // 4. Shared state. It lives until the process ends (this function never returns), and the framework
     // stops the runtime before the last view goes away.
     runtime::Runtime runtime;
+    platform::LinuxGameRoots game_roots = platform::LinuxGameRoots::from_environment();
+    platform::LinuxFileAccess game_files;
     shell::AppState state{runtime, system_opener};
+    state.games.emplace(games::GamesContext{runtime.blocking_pool(), game_roots, game_files});
     builder.async_runtime(runtime);
 
     // 5. The command handler and the setup hook.

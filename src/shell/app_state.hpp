@@ -2,12 +2,15 @@
 // What the commands share for the life of the process, composed once at start-up. It must outlive
 // every command task, so start-up stops the runtime before it lets go of the state.
 
+#include "games/games_context.hpp"
+#include "games/ping_state.hpp"
 #include "platform/opener.hpp"
 #include "runtime/runtime.hpp"
 #include "update/pending_update.hpp"
 #include "update/update_install.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,12 @@ struct AppState {
     // How an installation hands over to the installer; start-up adds the platform's starter and the
     // framework's clean-up.
     update::InstallerHandOver installer{nullptr, nullptr, &update::end_process_for_installer, {}};
+    // Game detection on the blocking pool, over where this machine keeps Steam and Minecraft; start-up
+    // sets it with the platform's back-ends. Without it the game commands answer "internal".
+    std::optional<games::GamesContext> games{};
+    // ping_server's endpoint cache and permits. It holds suspended waiters, so it must go before the
+    // runtime does: it lives here, not in a static.
+    games::LazyPingState ping{};
 };
 
 }  // namespace velka::shell

@@ -1,5 +1,6 @@
 #include "shell/command_table.hpp"
 
+#include "games/detect_games.hpp"
 #include "shell/app_info.hpp"
 #include "shell/site_links.hpp"
 #include "shell/unbuilt_command.hpp"
@@ -32,6 +33,11 @@ constexpr std::span<const ArgSpec> kNoArgs{};
 
 constexpr ImmediateBody kAppInfo = [](AppState&, const CommandArgs&) -> CommandReply { return app_info(); };
 
+constexpr TaskBody kDetectGames = [](AppState& state, CommandArgs) -> asio::awaitable<CommandReply> {
+    if (!state.games) co_return fail(errors::internal());
+    co_return co_await games::detect_games(*state.games);
+};
+
 constexpr std::array<CommandSpec, 14> kCommands = {{
     {"sign_in", kSignInArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
     {"app_info", kNoArgs, kAppInfo},
@@ -41,7 +47,7 @@ constexpr std::array<CommandSpec, 14> kCommands = {{
     {"api_request", kApiRequestArgs, TaskBody{&unbuilt_task_command}},  // the session module, later
     {"ping_server", kPingServerArgs, TaskBody{&unbuilt_task_command}},  // the games module provides it later
     {"diagnostics", kTokensOnly, TaskBody{&unbuilt_task_command}},      // the diagnostics module, later
-    {"detect_games", kNoArgs, TaskBody{&unbuilt_task_command}},         // the games module provides it later
+    {"detect_games", kNoArgs, kDetectGames},
     {"check_update", kPendingOnly, TaskBody{&check_update_command}},
     {"open_checkout", kOpenCheckoutArgs, ImmediateBody{&open_checkout_command}},
     {"launch_server", kLaunchServerArgs, TaskBody{&unbuilt_task_command}},  // the games module, later
