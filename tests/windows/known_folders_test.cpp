@@ -1,5 +1,7 @@
+#include "desktop/window_state_file.hpp"
 #include "platform/windows/known_folders_windows.hpp"
 #include "platform/windows/wide_text.hpp"
+#include "windows_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,24 @@ TEST(WindowsKnownFolders, RoamingAppDataIsTheUsersExistingRoamingFolder) {
     const DWORD attributes = GetFileAttributesW(to_wide(*roaming)->c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(WindowsKnownFolders, TheWindowStateFileLivesInTheApplicationsRoamingFolder) {
+    const auto roaming = WindowsKnownFolders().roaming_app_data();
+    ASSERT_TRUE(roaming);
+    const std::string identifier = testing::unique_name("com.example.velka-test");
+    const auto file = desktop::window_state_file(desktop::utf8_path(*roaming), identifier);
+
+    desktop::WindowState state;
+    state.width = 1180;
+    state.height = 760;
+    ASSERT_TRUE(desktop::save_window_states(file, {{"main", state}}));
+    const std::wstring expected = *to_wide(*roaming + "\\" + identifier + "\\.window-state.json");
+    EXPECT_NE(GetFileAttributesW(expected.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(desktop::load_window_states(file), (desktop::WindowStates{{"main", state}}));
+
+    DeleteFileW(expected.c_str());
+    RemoveDirectoryW(to_wide(*roaming + "\\" + identifier)->c_str());
 }
 
 }  // namespace
