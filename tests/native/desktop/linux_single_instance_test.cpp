@@ -304,8 +304,8 @@ TEST_F(LinuxSingleInstance, APeerOfAnotherUserIsNotHeard) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(2);
-        if (::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
-            ::_exit(4);
+        // The instance may hang up before the message is out; only its answer counts.
+        (void)::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
         char answer;
         ::_exit(::recv(fd, &answer, 1, 0) == 1 ? 1 : 0);
     }
