@@ -40,4 +40,8 @@ Result<Ok, std::string> SingleInstancePlugin::initialize(Application& app) {
     return Ok{};
 }
 
+void SingleInstancePlugin::loop_ended(Application&) {
+    if (guard_) guard_->stop_listening();
+}
+
 }  // namespace velka::platform::gtk

@@ -28,6 +28,9 @@ class SingleInstancePlugin final : public Plugin {
     // Problems of its own (no private folder, an unusable lock file) never stop the launcher: it then
     // runs without the guard.
     Result<Ok, std::string> initialize(Application& app) override;
+    // The hand-over listener posts to the application's main thread: it stops before the application
+    // goes away.
+    void loop_ended(Application& app) override;
 
   private:
     Callback on_second_instance_;

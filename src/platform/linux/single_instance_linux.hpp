@@ -40,6 +40,9 @@ class SingleInstanceGuard {
     SingleInstanceGuard(std::optional<InstanceLock> lock, std::unique_ptr<HandoverListener> listener)
         : lock_(std::move(lock)), listener_(std::move(listener)) {}
 
+    // No more hand-overs (the main loop that would run them has ended); the lock stays taken.
+    void stop_listening() { listener_.reset(); }
+
   private:
     // Members end in reverse order: the socket goes before the lock that makes it ours.
     std::optional<InstanceLock> lock_;
