@@ -7,17 +7,15 @@ namespace velka::platform::gtk {
 
 namespace {
 
-GdkRGBA parse_colour(const std::string& text) {
-    GdkRGBA colour{0, 0, 0, 1};
-    if (text.empty() || !gdk_rgba_parse(&colour, text.c_str())) colour = GdkRGBA{1, 1, 1, 1};
-    return colour;
-}
-
-// The window's own background, shown around and behind the view before the page paints.
-void paint_window_background(GtkWidget* window, const std::string& colour) {
-    if (colour.empty()) return;
+// The window's own background and the view's, shown behind the page until it paints its own.
+void paint_background(GtkWidget* window, WebKitWebView* view, const std::string& colour_text) {
+    GdkRGBA colour;
+    if (colour_text.empty() || !gdk_rgba_parse(&colour, colour_text.c_str())) return;
+    webkit_web_view_set_background_color(view, &colour);
+    gchar* css_colour = gdk_rgba_to_string(&colour);
+    const std::string rule = std::string("window { background-color: ") + css_colour + "; }";
+    g_free(css_colour);
     GtkCssProvider* css = gtk_css_provider_new();
-    const std::string rule = "window { background-color: " + colour + "; }";
     if (gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr)) {
         gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -53,8 +51,6 @@ Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_windo
     channel_ =
         std::make_unique<MessageChannel>(view_, content_, label_, setup.context.capability, setup.handler);
 
-    const GdkRGBA background = parse_colour(config.background_color);
-    webkit_web_view_set_background_color(view_, &background);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
     if (!setup.context.devtools) g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
@@ -68,7 +64,7 @@ Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_windo
         geometry.min_height = config.min_height;
         gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
     }
-    paint_window_background(GTK_WIDGET(window_), config.background_color);
+    paint_background(GTK_WIDGET(window_), view_, config.background_color);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
     webkit_web_view_load_uri(view_, app_url(config.url).c_str());

@@ -28,6 +28,8 @@ function nextViolation() {
 const rendered = await waitForFirstRender(probe);
 check('the embedded page renders into #root', rendered);
 check('the page is served from the application origin', location.href === 'velka://app/index.html', location.href);
+check('the window opens with the configured inner size 1180 x 760', innerWidth === 1180 && innerHeight === 760,
+  `${innerWidth} x ${innerHeight}`);
 check('the page title is the product name', document.title === 'KELU Velka', document.title);
 const description = document.querySelector('meta[name="description"]')?.getAttribute('content');
 check('UTF-8 text of the page arrives intact', description === ctx.description, description);
