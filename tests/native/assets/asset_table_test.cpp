@@ -69,10 +69,9 @@ TEST(AssetTable, KeysAreSortedAndUnique) {
 
 TEST(AssetTable, OnlyExactKeysAreFound) {
     const auto table = embedded_assets();
-    for (const char* miss :
-         {"", "/", "/assets", "/assets/", "index.html", "//index.html", "/index.htm", "/index.html/",
-          "/index.html?x=1", "/index.html#top", "/INDEX.HTML", "/./index.html", "/assets/../index.html",
-          "/%69ndex.html"}) {
+    for (const char* miss : {"", "/", "/assets", "/assets/", "index.html", "//index.html", "/index.htm",
+                             "/index.html/", "/index.html?x=1", "/index.html#top", "/INDEX.HTML",
+                             "/./index.html", "/assets/../index.html", "/%69ndex.html"}) {
         EXPECT_EQ(find_asset(table, miss), nullptr) << miss;
     }
     EXPECT_EQ(find_asset(table, std::string_view("/index.html\0", 12)), nullptr);

@@ -90,7 +90,7 @@ TEST_F(GioOpenerTest, HandsTheUriVerbatimAsOneArgument) {
 TEST_F(GioOpenerTest, RefusesTextsThatAreNotUris) {
     GioOpener opener;
     for (const std::string& text : {std::string(""), std::string("relative/path"),
-                                   std::string("/etc/hostname"), std::string("velka-test://a\0b", 16)}) {
+                                    std::string("/etc/hostname"), std::string("velka-test://a\0b", 16)}) {
         EXPECT_FALSE(opener.open(text).ok()) << text;
     }
 }
