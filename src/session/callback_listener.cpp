@@ -7,6 +7,7 @@
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/experimental/awaitable_operators.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/strand.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
@@ -81,12 +82,14 @@ asio::awaitable<std::string_view> deliver_code(std::string code, CallbackSender&
 }
 
 asio::awaitable<void> accept_loop(tcp::acceptor& listener, CallbackSender sender,
-                                  std::shared_ptr<const std::string> expected_state,
-                                  CallbackTimings timings) {
-    runtime::PermitPool handlers(kMaxCallbackHandlers);
+                                  std::shared_ptr<const std::string> expected_state, CallbackTimings timings,
+                                  asio::any_io_executor handlers) {
+    runtime::PermitPool permits(kMaxCallbackHandlers);
     auto backoff = timings.backoff_first;
     for (;;) {
-        auto [error, connection] = co_await listener.async_accept(kAsTuple);
+        // The connection belongs to its handler's strand from the start.
+        auto strand = asio::make_strand(handlers);
+        auto [error, connection] = co_await listener.async_accept(strand, kAsTuple);
         if ((co_await asio::this_coro::cancellation_state).cancelled() != asio::cancellation_type::none)
             co_return;
         if (error) {
@@ -95,7 +98,7 @@ asio::awaitable<void> accept_loop(tcp::acceptor& listener, CallbackSender sender
             continue;
         }
         backoff = timings.backoff_first;
-        auto permit = handlers.try_acquire();
+        auto permit = permits.try_acquire();
         if (!permit) {
             asio::error_code ignored;
             connection.close(ignored);
@@ -103,7 +106,7 @@ asio::awaitable<void> accept_loop(tcp::acceptor& listener, CallbackSender sender
         }
         auto handler = handle_callback_connection(std::move(connection), std::move(*permit), expected_state,
                                                   sender, timings);
-        runtime::spawn_detached(co_await asio::this_coro::executor, std::move(handler));
+        runtime::spawn_detached(strand, std::move(handler));
     }
 }
 
@@ -175,15 +178,14 @@ asio::awaitable<void> handle_callback_connection(tcp::socket connection, runtime
     { runtime::Permit released = std::move(permit); }
 }
 
-asio::awaitable<CallbackWaitOutcome> wait_for_callback(tcp::acceptor listener, CallbackReceiver& receiver,
-                                                       CallbackSender sender,
-                                                       std::shared_ptr<const std::string> expected_state,
-                                                       CancelReceiver& cancel,
-                                                       std::chrono::steady_clock::time_point deadline,
-                                                       CallbackTimings timings) {
-    auto first = co_await (next_message(receiver, deadline) ||
-                           accept_loop(listener, std::move(sender), expected_state, timings) ||
-                           cancelled(cancel) || sleep_until(deadline));
+asio::awaitable<CallbackWaitOutcome> wait_for_callback(
+    tcp::acceptor listener, CallbackReceiver& receiver, CallbackSender sender,
+    std::shared_ptr<const std::string> expected_state, CancelReceiver& cancel,
+    std::chrono::steady_clock::time_point deadline, CallbackTimings timings, asio::any_io_executor handlers) {
+    auto first =
+        co_await (next_message(receiver, deadline) ||
+                  accept_loop(listener, std::move(sender), expected_state, timings, std::move(handlers)) ||
+                  cancelled(cancel) || sleep_until(deadline));
     asio::error_code ignored;
     listener.close(ignored);
     if (first.index() == 0 && std::get<0>(first))

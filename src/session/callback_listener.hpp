@@ -50,14 +50,16 @@ using CallbackWaitOutcome = std::variant<CallbackMessage, CallbackWaitEnd>;
 // Accepts connections on `listener` until the first message arrives, the cancel receiver fires or
 // `deadline` passes. The listener is closed when the wait returns; handlers already running go on by
 // themselves. Later messages stay in the channel until its receiver is dropped.
-asio::awaitable<CallbackWaitOutcome> wait_for_callback(asio::ip::tcp::acceptor listener,
-                                                       CallbackReceiver& receiver, CallbackSender sender,
-                                                       std::shared_ptr<const std::string> expected_state,
-                                                       CancelReceiver& cancel,
-                                                       std::chrono::steady_clock::time_point deadline,
-                                                       CallbackTimings timings);
+//
+// The wait races its branches and cancels the losers from whichever branch finished, so it must run on
+// a strand. Each connection's handler runs on a strand of its own over `handlers`.
+asio::awaitable<CallbackWaitOutcome> wait_for_callback(
+    asio::ip::tcp::acceptor listener, CallbackReceiver& receiver, CallbackSender sender,
+    std::shared_ptr<const std::string> expected_state, CancelReceiver& cancel,
+    std::chrono::steady_clock::time_point deadline, CallbackTimings timings, asio::any_io_executor handlers);
 
-// Serves one connection (a task of its own; nobody waits for it). `permit` is given back at its end.
+// Serves one connection (a task of its own on a strand; nobody waits for it). `permit` is given back at
+// its end.
 asio::awaitable<void> handle_callback_connection(asio::ip::tcp::socket connection, runtime::Permit permit,
                                                  std::shared_ptr<const std::string> expected_state,
                                                  CallbackSender sender, CallbackTimings timings);

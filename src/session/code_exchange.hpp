@@ -23,7 +23,8 @@ struct ExchangeCancelled {};
 using ExchangeOutcome = std::variant<std::string, CommandError, ExchangeCancelled>;
 
 // POST /v1/oauth/launcher/token with {"code","codeVerifier","redirectUri"}: the token, a CommandError,
-// or cancelled when the cancel receiver fires first (the request is then abandoned).
+// or cancelled when the cancel receiver fires first (the request is then abandoned). It races the two,
+// so it must run on a strand.
 asio::awaitable<ExchangeOutcome> exchange_code(const SessionServices& services, std::string code,
                                                std::string verifier, std::string redirect_uri,
                                                CancelReceiver& cancel);

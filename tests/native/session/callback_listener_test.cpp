@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <asio/strand.hpp>
+
 #include <chrono>
 #include <future>
 #include <memory>
@@ -38,9 +40,10 @@ std::string expected_response(std::string_view status, std::string_view page) {
 asio::awaitable<void> run_wait(tcp::acceptor listener, CallbackReceiver& receiver, CallbackSender sender,
                                std::shared_ptr<const std::string> state, CancelReceiver& cancel,
                                std::chrono::steady_clock::time_point deadline, CallbackTimings timings,
+                               asio::any_io_executor handlers,
                                std::shared_ptr<std::promise<CallbackWaitOutcome>> done) {
     auto wait = wait_for_callback(std::move(listener), receiver, std::move(sender), std::move(state), cancel,
-                                  deadline, timings);
+                                  deadline, timings, std::move(handlers));
     done->set_value(co_await std::move(wait));
 }
 
@@ -61,11 +64,20 @@ class Listening {
         auto done = std::make_shared<std::promise<CallbackWaitOutcome>>();
         outcome_ = done->get_future();
         auto state = std::make_shared<const std::string>(kState);
+        // The wait races its branches: on a strand, as sign-in runs it.
         runtime::spawn_detached(
-            rt.executor(),
+            asio::make_strand(rt.executor()),
             run_wait(std::move(listener_), receiver_, std::move(sender), std::move(state), cancel_receiver_,
-                     std::chrono::steady_clock::now() + wait, timings, done));
+                     std::chrono::steady_clock::now() + wait, timings, rt.executor(), done));
     }
+
+    // The wait uses this object's channel and cancel receiver: it must be over before they go.
+    ~Listening() {
+        cancel();
+        if (outcome_.valid()) outcome_.wait_for(20s);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
 
     std::uint16_t port() const { return port_; }
 
@@ -77,7 +89,9 @@ class Listening {
         return outcome_.wait_for(guard) == std::future_status::ready;
     }
 
-    void cancel() { cancel_sender_.send(runtime::Signal{}); }
+    void cancel() {
+        if (cancel_sender_.valid()) cancel_sender_.send(runtime::Signal{});
+    }
     // The flow ends: queued messages and their reply channels go with the receiver.
     void drop_receiver() { CallbackReceiver gone = std::move(receiver_); }
 

@@ -68,6 +68,9 @@ class RawClient {
         ::poll(&entry, 1, guard_ms);
     }
 
+    // Ends both directions: a read blocked on another thread returns at once.
+    void shutdown_both() { ::shutdown(fd_, SHUT_RDWR); }
+
     // Ends the sending direction: the peer reads the end of the stream.
     void shutdown_send() { ::shutdown(fd_, SHUT_WR); }
 

@@ -1,18 +1,20 @@
 #pragma once
 // A session with real parts where they are cheap (runtime, HTTP client, a loopback API server) and fakes
-// where they are not (the credential store, the browser opener). Time limits are the production ones
+// where they are not (the credential store, the browser). Time limits are the production ones
 // unless a test shortens them.
 
 #include "net/http_client.hpp"
 #include "platform/fake/memory_credential_store.hpp"
-#include "platform/fake/recording_opener.hpp"
 #include "runtime/runtime.hpp"
 #include "session/credential_entry.hpp"
 #include "session/session_services.hpp"
 #include "session/token_store.hpp"
 #include "support/test_http_server.hpp"
 
+#include "fake_browser.hpp"
+
 #include <asio/post.hpp>
+#include <asio/strand.hpp>
 
 #include <future>
 #include <memory>
@@ -31,13 +33,13 @@ asio::awaitable<void> deliver(asio::awaitable<T> task, std::shared_ptr<std::prom
     }
 }
 
-// Runs the coroutine on the runtime's workers and waits for its result; a hang fails the test instead
-// of blocking it.
+// Runs the coroutine on a strand of the runtime (races need one) and waits for its result; a hang fails
+// the test instead of blocking it.
 template <class T>
 T run_on(runtime::Runtime& rt, asio::awaitable<T> task) {
     auto done = std::make_shared<std::promise<T>>();
     auto future = done->get_future();
-    runtime::spawn_detached(rt.executor(), deliver(std::move(task), done));
+    runtime::spawn_detached(asio::make_strand(rt.executor()), deliver(std::move(task), done));
     if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
         throw std::runtime_error("task hung");
     return future.get();
@@ -64,7 +66,7 @@ class SessionFixture {
                         ++http_uses_;
                         return *http_;
                     },
-                    .opener = opener_,
+                    .opener = browser_,
                     .focus_main_window = [this] { ++focus_calls_; },
                     .endpoints = ServiceEndpoints::valid(api_.origin(), api_.origin()),
                     .environment = [](const char*) -> std::optional<std::string> { return std::nullopt; },
@@ -80,7 +82,7 @@ class SessionFixture {
     runtime::Runtime& runtime() { return runtime_; }
     platform::MemoryCredentialStore& store() { return store_; }
     test::TestHttpServer& api() { return api_; }
-    platform::RecordingOpener& opener() { return opener_; }
+    FakeBrowser& browser() { return browser_; }
     SessionServices& services() { return services_; }
     SignInFlow& flow() { return flow_; }
     const std::shared_ptr<TokenStore>& tokens() { return tokens_; }
@@ -114,7 +116,7 @@ class SessionFixture {
     platform::MemoryCredentialStore store_;
     test::TestHttpServer api_;
     std::unique_ptr<net::HttpClient> http_;
-    platform::RecordingOpener opener_;
+    FakeBrowser browser_;
     SignInFlow flow_;
     std::atomic<int> focus_calls_{0};
     std::atomic<int> http_uses_{0};
