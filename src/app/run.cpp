@@ -10,9 +10,12 @@
 #include "platform/gtk/application.hpp"
 #include "platform/linux/file_access_linux.hpp"
 #include "platform/linux/game_roots_linux.hpp"
+#include "platform/linux/secret_store.hpp"
 #include "runtime/runtime.hpp"
 #include "shell/app_state.hpp"
 #include "shell/dispatcher.hpp"
+
+#include <atomic>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +65,19 @@ void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_
     platform::LinuxFileAccess game_files;
     shell::AppState state{runtime, system_opener};
     state.games.emplace(games::GamesContext{runtime.blocking_pool(), game_roots, game_files});
+    // The session token lives in the desktop's Secret Service; a person is at the screen, so a locked
+    // keyring may ask to be unlocked. A finished sign-in brings "main" to the front, on the main thread.
+    platform::SecretServiceStore credentials({.may_prompt = true});
+    std::atomic<platform::gtk::Application*> running_app{nullptr};
+    state.tokens = std::make_shared<session::TokenStore>(credentials, std::string(net::api_base_text()));
+    state.session.emplace(session::SessionServices::for_launcher(
+        runtime.executor(), runtime.blocking_pool(), system_opener, [&running_app] {
+            platform::gtk::Application* app = running_app.load();
+            if (!app) return;
+            app->main_thread().post([app] {
+                if (platform::gtk::Window* window = app->window(kMainWindowLabel)) (void)window->set_focus();
+            });
+        }));
     builder.async_runtime(runtime);
 
     // 5. The command handler and the setup hook.
@@ -81,6 +97,7 @@ void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_
     // 7. The application. A second start of the program ends itself here (single-instance plug-in).
     auto app = builder.build(std::move(context.framework));
     if (!app) fatal_while_running(app.error());
+    running_app = app.value().get();
 
     // 8. The event loop, until the last window has closed.
     auto exit_code = app.value()->run();

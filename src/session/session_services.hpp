@@ -46,6 +46,11 @@ struct SessionServices {
     net::EnvironmentLookup environment = net::process_environment();
     SignInFlow& flow = process_sign_in_flow();
     SessionTimings timings;
+
+    // The launcher's own: the shared HTTP client, the build's endpoints, the process environment, the
+    // process-wide sign-in flow and the production time limits.
+    static SessionServices for_launcher(asio::any_io_executor executor, asio::thread_pool& blocking,
+                                        platform::Opener& opener, std::function<void()> focus_main_window);
 };
 
 }  // namespace velka::session

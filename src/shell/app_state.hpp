@@ -6,6 +6,8 @@
 #include "games/ping_state.hpp"
 #include "platform/opener.hpp"
 #include "runtime/runtime.hpp"
+#include "session/session_services.hpp"
+#include "session/token_store.hpp"
 #include "update/pending_update.hpp"
 #include "update/update_install.hpp"
 
@@ -19,7 +21,11 @@ namespace velka::shell {
 struct AppState {
     runtime::Runtime& runtime;
     platform::Opener& opener;
-    // The session module adds the shared TokenStore here: the `tokens` argument of the command table.
+    // The session token cache over the OS credential store: the `tokens` argument of the command table.
+    std::shared_ptr<session::TokenStore> tokens{};
+    // What the session commands use besides their arguments (HTTP client, endpoints, window focus...).
+    // Start-up sets both; without them the session commands answer "internal".
+    std::optional<session::SessionServices> session{};
     // The release found by the last successful update check: the `pending` argument of the command table.
     std::shared_ptr<update::PendingUpdate> pending = std::make_shared<update::PendingUpdate>();
     // The launcher's command-line arguments after the program path; a found release keeps them for the

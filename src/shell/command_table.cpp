@@ -1,6 +1,9 @@
 #include "shell/command_table.hpp"
 
 #include "games/detect_games.hpp"
+#include "session/account_commands.hpp"
+#include "session/api_gateway.hpp"
+#include "session/sign_in.hpp"
 #include "shell/app_info.hpp"
 #include "shell/site_links.hpp"
 #include "shell/unbuilt_command.hpp"
@@ -38,20 +41,43 @@ constexpr TaskBody kDetectGames = [](AppState& state, CommandArgs) -> asio::awai
     co_return co_await games::detect_games(*state.games);
 };
 
+// The session commands hand their arguments to the session module, whose coroutines own them.
+constexpr TaskBody kSignIn = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.session || !state.tokens) return unbuilt_task_command(state, std::move(args));
+    return session::sign_in(*state.session, state.tokens, args.optional_text("locale"));
+};
+constexpr TaskBody kSignOut = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.session || !state.tokens) return unbuilt_task_command(state, std::move(args));
+    return session::sign_out(*state.session, state.tokens);
+};
+constexpr TaskBody kAuthStatus = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.session || !state.tokens) return unbuilt_task_command(state, std::move(args));
+    return session::auth_status(*state.session, state.tokens);
+};
+constexpr TaskBody kApiRequest = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.session || !state.tokens) return unbuilt_task_command(state, std::move(args));
+    return session::api_request(*state.session, state.tokens, args.text("method"), args.text("path"),
+                                args.optional_json("body"), args.optional_text_map("headers"));
+};
+constexpr TaskBody kCancelSignIn = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.session) return unbuilt_task_command(state, std::move(args));
+    return session::cancel_sign_in(*state.session);
+};
+
 constexpr std::array<CommandSpec, 14> kCommands = {{
-    {"sign_in", kSignInArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
+    {"sign_in", kSignInArgs, kSignIn},
     {"app_info", kNoArgs, kAppInfo},
-    {"sign_out", kTokensOnly, TaskBody{&unbuilt_task_command}},  // the session module provides it later
+    {"sign_out", kTokensOnly, kSignOut},
     {"open_site", kOpenSiteArgs, ImmediateBody{&open_site_command}},
-    {"auth_status", kTokensOnly, TaskBody{&unbuilt_task_command}},  // the session module provides it later
-    {"api_request", kApiRequestArgs, TaskBody{&unbuilt_task_command}},  // the session module, later
+    {"auth_status", kTokensOnly, kAuthStatus},
+    {"api_request", kApiRequestArgs, kApiRequest},
     {"ping_server", kPingServerArgs, TaskBody{&unbuilt_task_command}},  // the games module provides it later
     {"diagnostics", kTokensOnly, TaskBody{&unbuilt_task_command}},      // the diagnostics module, later
     {"detect_games", kNoArgs, kDetectGames},
     {"check_update", kPendingOnly, TaskBody{&check_update_command}},
     {"open_checkout", kOpenCheckoutArgs, ImmediateBody{&open_checkout_command}},
     {"launch_server", kLaunchServerArgs, TaskBody{&unbuilt_task_command}},  // the games module, later
-    {"cancel_sign_in", kNoArgs, TaskBody{&unbuilt_task_command}},  // the session module provides it later
+    {"cancel_sign_in", kNoArgs, kCancelSignIn},
     {"install_update", kPendingOnly, TaskBody{&install_update_command}},
 }};
 
