@@ -7,6 +7,7 @@
 #include "net/url.hpp"
 #include "platform/opener.hpp"
 #include "raw_client.hpp"
+#include "session/reply_pages.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -59,6 +60,21 @@ inline HttpReply http_get(const std::string& url_text, const std::function<void(
         }
     }
     return reply;
+}
+
+// The page a browser got, by name, so that a failure reads as one word instead of two pages of HTML.
+inline std::string page_name(std::string_view page) {
+    if (page == SIGNED_IN_PAGE) return "signed in";
+    if (page == NOT_COMPLETED_PAGE) return "not completed";
+    if (page == CANCELLED_PAGE) return "cancelled";
+    if (page == BAD_REQUEST_PAGE) return "bad request";
+    return "other page";
+}
+
+inline std::vector<std::string> page_names(const std::vector<std::string>& pages) {
+    std::vector<std::string> names;
+    for (const auto& page : pages) names.push_back(page_name(page));
+    return names;
 }
 
 class FakeBrowser final : public platform::Opener {

@@ -19,6 +19,7 @@ using platform::CredentialErrorKind;
 using platform::MemoryCredentialStore;
 using test::Reply;
 using testing::FakeBrowser;
+using testing::page_names;
 using testing::SessionFixture;
 using Answer = Result<nlohmann::ordered_json, CommandError>;
 using Call = MemoryCredentialStore::Call;
@@ -28,21 +29,6 @@ constexpr const char* kLogoutPath = "/v1/auth/logout";
 
 std::string token_reply(std::string_view token) {
     return R"({"accessToken":")" + std::string(token) + R"(","expiresAt":"2030-01-01T00:00:00Z"})";
-}
-
-// The page a browser got, by name, so that a failure reads as one word instead of two pages of HTML.
-std::string page_name(std::string_view page) {
-    if (page == SIGNED_IN_PAGE) return "signed in";
-    if (page == NOT_COMPLETED_PAGE) return "not completed";
-    if (page == CANCELLED_PAGE) return "cancelled";
-    if (page == BAD_REQUEST_PAGE) return "bad request";
-    return "other page";
-}
-
-std::vector<std::string> page_names(const std::vector<std::string>& pages) {
-    std::vector<std::string> names;
-    for (const auto& page : pages) names.push_back(page_name(page));
-    return names;
 }
 
 template <class T>
