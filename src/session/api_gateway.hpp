@@ -34,7 +34,8 @@ struct ApiCall {
 
 // An ApiResponse for every HTTP status; a CommandError only for the gateway's own failures (refused
 // request, transport failure, oversized or unreadable reply, credential store). `services` must outlive
-// the call.
+// the call. Build the ApiCall as a named object before the co_await: GCC 12 destroys a braced temporary
+// made inside a co_await operand twice.
 asio::awaitable<Result<ApiResponse, CommandError>> call_api(const SessionServices& services, ApiCall call);
 
 // The command: the locale comes from the first header named "x-locale" in any letter case; no other
