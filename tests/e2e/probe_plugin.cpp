@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 namespace velka::e2e {
 
@@ -20,8 +19,12 @@ std::string env(const char* name) {
 }
 
 std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (path.empty() || !g_file_get_contents(path.c_str(), &contents, &length, nullptr)) return {};
+    std::string text(contents, length);
+    g_free(contents);
+    return text;
 }
 
 void reply_json(WebKitScriptMessageReply* reply, const nlohmann::json& value) {

@@ -111,10 +111,10 @@ export function readResults(file) {
     .map((line) => JSON.parse(line));
 }
 
-// A probe script with its shared pieces inlined.
+// A probe script with its shared pieces (lines "//INCLUDE <file>") inlined.
 export function probeScript(name) {
   const text = readFileSync(path.join(here, 'scenarios', name), 'utf8');
-  return text.replace(/^\/\/INCLUDE (\S+)$/m, (_, file) => readFileSync(path.join(here, 'scenarios', file), 'utf8'));
+  return text.replace(/^\/\/INCLUDE (\S+)$/gm, (_, file) => readFileSync(path.join(here, 'scenarios', file), 'utf8'));
 }
 
 export { delay };

@@ -25,11 +25,22 @@ describe('invoke', () => {
     [{ ok: false, error: { code: 'network', message: 'x' } }, 'rejects', { code: 'network', message: 'x' }],
     [{ ok: false, error: 'Command x not allowed by ACL' }, 'rejects', 'Command x not allowed by ACL'],
     [42, 'rejects', 'malformed reply'],
+    // The launcher's window answers with the envelope's JSON text.
+    ['{"ok":true,"value":{"version":"0.1.3"}}', 'resolves', { version: '0.1.3' }],
+    ['{"ok":false,"error":{"code":"network","message":"x"}}', 'rejects', { code: 'network', message: 'x' }],
+    ['{"ok":false,"error":"Command x not allowed by ACL"}', 'rejects', 'Command x not allowed by ACL'],
+    ['{"ok":true', 'rejects', 'malformed reply'],
+    ['"ok"', 'rejects', 'malformed reply'],
   ])('maps the envelope %j', async (reply, how, expected) => {
     const sent = installChannel(() => reply);
     const call = invoke('app_info', { a: 1 });
     if (how === 'resolves') await expect(call).resolves.toEqual(expected);
     else await expect(call).rejects.toEqual(expected);
     expect(sent).toEqual([{ cmd: 'app_info', args: { a: 1 } }]);
+  });
+
+  it('keeps the key order of a text reply', async () => {
+    installChannel(() => '{"ok":true,"value":{"version":"0.1.3","os":"windows","arch":"x86_64","apiUrl":"a"}}');
+    expect(Object.keys(await invoke<object>('app_info'))).toEqual(['version', 'os', 'arch', 'apiUrl']);
   });
 });

@@ -1,6 +1,9 @@
 // The page's one way to the native side: post {cmd, args} to the native message handler and resolve
 // with its reply envelope. The reply is {ok: true, value} or {ok: false, error}; a failure rejects with
 // the raw error value (a CommandError object or a plain text).
+//
+// The launcher's window answers with the envelope's JSON text, which keeps the keys of every answer in
+// the order the native side wrote them; an envelope that is already an object is taken as it is.
 type Envelope = { ok: true; value: unknown } | { ok: false; error: unknown };
 
 interface NativeChannel {
@@ -17,10 +20,19 @@ export function nativeChannelPresent(): boolean {
   return channel() !== undefined;
 }
 
+function readEnvelope(reply: unknown): unknown {
+  if (typeof reply !== 'string') return reply;
+  try {
+    return JSON.parse(reply);
+  } catch {
+    return undefined;
+  }
+}
+
 export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   const target = channel();
   if (!target) throw 'native channel unavailable';
-  const reply = (await target.postMessage({ cmd, args })) as Envelope;
+  const reply = readEnvelope(await target.postMessage({ cmd, args })) as Envelope;
   if (reply && typeof reply === 'object' && 'ok' in reply) {
     if (reply.ok) return reply.value as T;
     throw reply.error;

@@ -14,12 +14,8 @@ JSCContext* reply_context() {
 }  // namespace
 
 void return_envelope(WebKitScriptMessageReply* reply, const std::string& envelope) {
-    JSCValue* value = jsc_value_new_from_json(reply_context(), envelope.c_str());
-    if (!value) {
-        // Cannot happen for the envelopes we serialise; never leave the page's promise hanging.
-        webkit_script_message_reply_return_error_message(reply, "reply could not be built");
-        return;
-    }
+    // The envelope is ASCII (reply_envelope escapes everything else), so it is a valid C string.
+    JSCValue* value = jsc_value_new_string(reply_context(), envelope.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
 }

@@ -6,10 +6,11 @@ const results = [];
 const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: String(detail) });
 
 //INCLUDE render.js
+//INCLUDE channel.js
 
 if (phase === 'app') {
   check('the embedded page renders into #root', await waitForFirstRender(probe));
-  const reply = await window.webkit.messageHandlers.velka.postMessage({ cmd: 'app_info', args: {} });
+  const reply = await call({ cmd: 'app_info', args: {} });
   check('app_info is answered on the application origin', reply?.ok === true, JSON.stringify(reply));
   check('without LANG the page language is not "C"', navigator.language === 'en-US', navigator.language);
   return { results, then: 'foreign', foreignUrl: `${elsewhere}/elsewhere.html` };
@@ -17,7 +18,7 @@ if (phase === 'app') {
 
 check('the view now shows another origin', location.origin === elsewhere, location.href);
 for (const name of ['app_info', 'check_update', 'detect_games']) {
-  const reply = await window.webkit.messageHandlers.velka.postMessage({ cmd: name, args: {} });
+  const reply = await call({ cmd: name, args: {} });
   check(`${name} from another origin is refused`,
     reply?.ok === false && reply.error === `Command ${name} not allowed by ACL`, JSON.stringify(reply));
 }

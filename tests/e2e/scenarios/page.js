@@ -3,7 +3,6 @@
 // `phase` and `context` are the probe's parameters; context carries the loopback port of the runner's
 // request counter, the page description from the interface's index.html and the expected language.
 const ctx = JSON.parse(context);
-const channel = window.webkit.messageHandlers.velka;
 const probe = window.webkit.messageHandlers.velkaProbe;
 const results = [];
 const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: String(detail) });
@@ -24,6 +23,7 @@ function nextViolation() {
 }
 
 //INCLUDE render.js
+//INCLUDE channel.js
 
 const rendered = await waitForFirstRender(probe);
 check('the embedded page renders into #root', rendered);
@@ -110,20 +110,29 @@ check('Object.prototype is frozen before the page runs', Object.isFrozen(Object.
 }
 
 {
-  const reply = await channel.postMessage({ cmd: 'app_info', args: {} });
-  const keys = reply?.value ? Object.keys(reply.value).sort().join(',') : '';
-  check('app_info round-trips through the channel',
+  const text = await window.webkit.messageHandlers.velka.postMessage({ cmd: 'app_info', args: {} });
+  check('the channel answers with the reply envelope as JSON text', typeof text === 'string', typeof text);
+  const reply = await call({ cmd: 'app_info', args: {} });
+  const keys = reply?.value ? Object.keys(reply.value).join(',') : '';
+  check('app_info arrives with its keys in the declared order',
     reply?.ok === true && reply.value.version === '0.1.3' &&
-      keys === 'apiUrl,arch,configDetail,configError,os,version,webUrl',
+      keys === 'version,os,arch,apiUrl,webUrl,configError,configDetail',
     JSON.stringify(reply));
 }
+{
+  // A path without its leading "/" fails open_site's rule before anything is opened.
+  const reply = await call({ cmd: 'open_site', args: { path: 'account' } });
+  const keys = reply?.error ? Object.keys(reply.error).join(',') : '';
+  check('a CommandError arrives with "code" before "message"',
+    reply?.ok === false && reply.error.code === 'bad_path' && keys === 'code,message', JSON.stringify(reply));
+}
 for (const name of ['plugin:event|listen', 'plugin:window|set_title', 'app_info2', 'App_info']) {
-  const reply = await channel.postMessage({ cmd: name, args: {} });
+  const reply = await call({ cmd: name, args: {} });
   check(`"${name}" is refused by the capability check`,
     reply?.ok === false && reply.error === `Command ${name} not allowed by ACL`, JSON.stringify(reply));
 }
 {
-  const reply = await channel.postMessage('app_info');
+  const reply = await call('app_info');
   check('a message that is not {cmd, args} is refused', reply?.ok === false && typeof reply.error === 'string',
     JSON.stringify(reply));
 }
