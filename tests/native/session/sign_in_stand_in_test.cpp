@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace velka::session {
@@ -92,6 +93,44 @@ TEST_F(SignInOnTheStandIn, ARefusalOnThePageIsDenied) {
     EXPECT_EQ(answer.error(), errors::denied());
     EXPECT_EQ(page_names(browser().pages()), std::vector<std::string>{"cancelled"});
     EXPECT_EQ(requests_to("/launcher/authorize").size(), 1u);
+}
+
+TEST_F(SignInOnTheStandIn, OneAtATimeWhileTheConsentPageWaitsAndCancelDuringTheExchange) {
+    // The consent page waits for a click that never comes.
+    auto waiting_answer =
+        std::async(std::launch::async, [this] { return run(sign_in(services(), tokens(), std::nullopt)); });
+    ASSERT_EQ(requests_to("/launcher/authorize").size(), 1u);
+    const auto second = run(sign_in(services(), tokens(), std::nullopt));
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), errors::in_progress());
+    EXPECT_EQ(run(cancel_sign_in(services())).value(), true);
+    auto waiting = waiting_answer.get();
+    ASSERT_FALSE(waiting);
+    EXPECT_EQ(waiting.error(), errors::cancelled());
+
+    // Now the page allows at once, but the platform never answers the exchange.
+    stand_in.scenario({{"signIn", "auto"}, {"tokenStall", true}});
+    auto exchanging_answer =
+        std::async(std::launch::async, [this] { return run(sign_in(services(), tokens(), std::nullopt)); });
+    ASSERT_EQ(requests_to("/v1/oauth/launcher/token").size(), 1u);
+    EXPECT_EQ(run(cancel_sign_in(services())).value(), true);
+    auto exchanging = exchanging_answer.get();
+    ASSERT_FALSE(exchanging);
+    EXPECT_EQ(exchanging.error(), errors::cancelled());
+    EXPECT_EQ(page_names(browser().pages()), std::vector<std::string>{"not completed"});
+    EXPECT_EQ(stored_token(), std::nullopt);
+}
+
+TEST_F(SignInOnTheStandIn, ATokenThatCannotBeStoredIsRevokedOnThePlatform) {
+    stand_in.scenario({{"signIn", "auto"}});
+    store().fail_calls(platform::MemoryCredentialStore::Call::write,
+                       platform::CredentialErrorKind::inaccessible);
+    const auto answer = run(sign_in(services(), tokens(), std::nullopt));
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), errors::keyring_save());
+    const auto logout = requests_to("/v1/auth/logout");
+    ASSERT_EQ(logout.size(), 1u);
+    EXPECT_EQ(page_names(browser().pages()), std::vector<std::string>{"not completed"});
 }
 
 // The Ukrainian paragraph of a reply page.
