@@ -53,7 +53,7 @@ CommandError not_launchable_error(const nlohmann::ordered_json& reply) {
 }
 
 asio::awaitable<Result<LaunchOutcome, CommandError>> launch_server(
-    const LaunchServices& services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
+    LaunchServices services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
     std::optional<std::string> locale) {
     if (!is_server_id(server_id)) co_return fail(errors::bad_server());
 
@@ -102,7 +102,7 @@ asio::awaitable<Result<LaunchOutcome, CommandError>> launch_server(
 }
 
 asio::awaitable<Result<nlohmann::ordered_json, CommandError>> launch_server_command(
-    const LaunchServices& services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
+    LaunchServices services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
     std::optional<std::string> locale) {
     auto launch = launch_server(services, std::move(tokens), std::move(server_id), std::move(locale));
     auto outcome = co_await std::move(launch);

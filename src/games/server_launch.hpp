@@ -26,6 +26,7 @@ namespace velka::games {
 // system says about its handlers is none of the platform's business.
 inline constexpr const char* kOpenFailedDetail = "the system did not open the Steam connect URI";
 
+// References to what lives in the application state; cheap to copy, and copied into each launch.
 struct LaunchServices {
     // The API gateway, and the background executor the launch report runs on.
     const session::SessionServices& session;
@@ -39,12 +40,12 @@ struct LaunchServices {
 // The LaunchOutcome, or the CommandError: bad_server, the gateway's own errors unchanged,
 // not_launchable, bad_descriptor, internal (detection) or open_failed.
 asio::awaitable<Result<LaunchOutcome, CommandError>> launch_server(
-    const LaunchServices& services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
+    LaunchServices services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
     std::optional<std::string> locale);
 
 // The command's answer: the LaunchOutcome's JSON or the error.
 asio::awaitable<Result<nlohmann::ordered_json, CommandError>> launch_server_command(
-    const LaunchServices& services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
+    LaunchServices services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
     std::optional<std::string> locale);
 
 // The not_launchable error of a refused launch: the platform's "/error/message" when it is a text,

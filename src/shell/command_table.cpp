@@ -1,6 +1,8 @@
 #include "shell/command_table.hpp"
 
 #include "games/detect_games.hpp"
+#include "games/server_latency.hpp"
+#include "games/server_launch.hpp"
 #include "session/account_commands.hpp"
 #include "session/api_gateway.hpp"
 #include "session/sign_in.hpp"
@@ -36,9 +38,19 @@ constexpr std::span<const ArgSpec> kNoArgs{};
 
 constexpr ImmediateBody kAppInfo = [](AppState&, const CommandArgs&) -> CommandReply { return app_info(); };
 
-constexpr TaskBody kDetectGames = [](AppState& state, CommandArgs) -> asio::awaitable<CommandReply> {
-    if (!state.games) co_return fail(errors::internal());
-    co_return co_await games::detect_games(*state.games);
+// The game commands hand their arguments to the games module, whose coroutines own them.
+constexpr TaskBody kDetectGames = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.games) return unbuilt_task_command(state, std::move(args));
+    return games::detect_games(*state.games);
+};
+constexpr TaskBody kLaunchServer = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.session || !state.tokens || !state.games) return unbuilt_task_command(state, std::move(args));
+    return games::launch_server_command({*state.session, *state.games, state.opener}, state.tokens,
+                                        args.text("serverId"), args.optional_text("locale"));
+};
+constexpr TaskBody kPingServer = [](AppState& state, CommandArgs args) -> asio::awaitable<CommandReply> {
+    if (!state.session || !state.tokens) return unbuilt_task_command(state, std::move(args));
+    return games::ping_server_command(state.ping.get(), *state.session, state.tokens, args.text("serverId"));
 };
 
 // The session commands hand their arguments to the session module, whose coroutines own them.
@@ -71,12 +83,12 @@ constexpr std::array<CommandSpec, 14> kCommands = {{
     {"open_site", kOpenSiteArgs, ImmediateBody{&open_site_command}},
     {"auth_status", kTokensOnly, kAuthStatus},
     {"api_request", kApiRequestArgs, kApiRequest},
-    {"ping_server", kPingServerArgs, TaskBody{&unbuilt_task_command}},  // the games module provides it later
+    {"ping_server", kPingServerArgs, kPingServer},
     {"diagnostics", kTokensOnly, TaskBody{&unbuilt_task_command}},      // the diagnostics module, later
     {"detect_games", kNoArgs, kDetectGames},
     {"check_update", kPendingOnly, TaskBody{&check_update_command}},
     {"open_checkout", kOpenCheckoutArgs, ImmediateBody{&open_checkout_command}},
-    {"launch_server", kLaunchServerArgs, TaskBody{&unbuilt_task_command}},  // the games module, later
+    {"launch_server", kLaunchServerArgs, kLaunchServer},
     {"cancel_sign_in", kNoArgs, kCancelSignIn},
     {"install_update", kPendingOnly, TaskBody{&install_update_command}},
 }};
