@@ -135,11 +135,10 @@ TEST_F(PingFetchSlots, AtMostTwoDescriptorFetchesAreInFlightAtOnce) {
     std::vector<std::future<Answer>> answers;
     for (const std::string& id : ids) answers.push_back(start(start_ping(id)));
 
-    ASSERT_TRUE(api().wait_for_requests(2));
-    // The third waits for a permit, without a request of its own.
-    for (int i = 0; i < 1000 && state().fetch_slots.waiting() != 1; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // Two fetches reach the platform and wait there; the third waits for a permit, without a request.
+    const auto settled = [this] { return in_flight_.load() == 2 && state().fetch_slots.waiting() == 1; };
+    for (int i = 0; i < 2000 && !settled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(in_flight_.load(), 2);
     EXPECT_EQ(state().fetch_slots.waiting(), 1u);
     EXPECT_EQ(api().requests().size(), 2u);
 
