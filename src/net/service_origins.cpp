@@ -6,16 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#if !defined(VELKA_API_URL) || !defined(VELKA_WEB_URL) || !defined(VELKA_PUBLIC_HOST)
-#error "the build must define VELKA_API_URL, VELKA_WEB_URL and VELKA_PUBLIC_HOST"
-#endif
-
 namespace velka::net {
 namespace {
-
-constexpr std::string_view kApiBaseText = VELKA_API_URL;
-constexpr std::string_view kWebBaseText = VELKA_WEB_URL;
-constexpr std::string_view kPublicHost = VELKA_PUBLIC_HOST;
 
 // Names reserved for documentation and private use (RFC 2606, RFC 6761 and common private suffixes).
 constexpr std::array<std::string_view, 6> kReservedSuffixes = {".invalid", ".example",  ".test",
@@ -78,7 +70,7 @@ std::optional<std::string> check_base(std::string_view text, std::string_view na
     }
     if (loopback) return std::nullopt;
     if (is_non_public_host(host)) return failure(" must use a public DNS host");
-    if (ascii_lower(strip_trailing_dots(strip_brackets(host))) != ascii_lower(kPublicHost)) {
+    if (ascii_lower(strip_trailing_dots(strip_brackets(host))) != ascii_lower(public_host())) {
         return failure(" must use the KELU Velka public origin");
     }
     return std::nullopt;
@@ -86,23 +78,16 @@ std::optional<std::string> check_base(std::string_view text, std::string_view na
 
 }  // namespace
 
-std::string_view api_base_text() {
-    return kApiBaseText;
-}
-std::string_view web_base_text() {
-    return kWebBaseText;
-}
-
 std::string_view strip_one_trailing_slash(std::string_view base_text) {
     if (base_text.ends_with('/')) base_text.remove_suffix(1);
     return base_text;
 }
 
 std::string_view api_base() {
-    return strip_one_trailing_slash(kApiBaseText);
+    return strip_one_trailing_slash(api_base_text());
 }
 std::string_view web_base() {
-    return strip_one_trailing_slash(kWebBaseText);
+    return strip_one_trailing_slash(web_base_text());
 }
 
 std::optional<std::string> check_service_origins(std::string_view api_base_text,
@@ -113,7 +98,7 @@ std::optional<std::string> check_service_origins(std::string_view api_base_text,
 
 const std::optional<std::string>& service_origins() {
     // A function-local static: initialised once, and concurrent first callers wait for that one run.
-    static const std::optional<std::string> origins = check_service_origins(kApiBaseText, kWebBaseText);
+    static const std::optional<std::string> origins = check_service_origins(api_base_text(), web_base_text());
     return origins;
 }
 

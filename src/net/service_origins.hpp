@@ -2,6 +2,7 @@
 // The two service bases compiled into the build (API and web site) and their one-time validation.
 
 #include "core/command_error.hpp"
+#include "net/compiled_bases.hpp"
 
 #include <optional>
 #include <string>
@@ -9,9 +10,7 @@
 
 namespace velka::net {
 
-// The compiled-in texts, exactly as given to the build (VELKA_API_URL, VELKA_WEB_URL).
-std::string_view api_base_text();
-std::string_view web_base_text();
+// The compiled-in texts api_base_text() and web_base_text() are declared in net/compiled_bases.hpp.
 
 // The bases for building request and link URLs: the compiled text with one trailing "/" removed, so
 // that appending "/v1/..." never yields "//v1/...".

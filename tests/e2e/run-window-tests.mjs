@@ -26,6 +26,7 @@ if (!buildDir || !process.argv.includes('--build')) {
   process.exit(2);
 }
 const probe = path.resolve(buildDir, 'velka-launcher-probe');
+const invalidConfigProbe = path.resolve(buildDir, 'velka-launcher-probe-invalid-config');
 const release = path.resolve(buildDir, 'velka-launcher');
 const guardMs = 90_000;
 
@@ -42,6 +43,14 @@ const scenarios = [
     language: 'uk-UA',
   },
   { name: 'foreign origin', script: 'foreign.js', closedBy: 'the probe', env: {}, language: 'en-US' },
+  {
+    name: 'invalid build configuration',
+    program: invalidConfigProbe,
+    script: 'config.js',
+    closedBy: 'the probe',
+    env: {},
+    detail: 'VELKA_API_URL must use a public DNS host',
+  },
 ];
 
 let passed = 0;
@@ -78,9 +87,14 @@ async function runScenario(scenario, counter) {
       ...scenario.env,
       VELKA_PROBE_SCRIPT: scriptFile,
       VELKA_PROBE_RESULTS: resultsFile,
-      VELKA_PROBE_CONTEXT: JSON.stringify({ port: counter.port, description, language: scenario.language }),
+      VELKA_PROBE_CONTEXT: JSON.stringify({
+        port: counter.port,
+        description,
+        language: scenario.language,
+        detail: scenario.detail,
+      }),
     });
-    const run = startLauncher(probe, env, guardMs);
+    const run = startLauncher(scenario.program ?? probe, env, guardMs);
     let ended = null;
     run.exited.then((result) => (ended = result));
 
@@ -95,6 +109,11 @@ async function runScenario(scenario, counter) {
 
     for (const line of readResults(resultsFile)) {
       for (const check of line.results ?? []) report(scenario.name, check.name, check.ok, check.detail);
+    }
+    if (scenario.detail) {
+      const expected = `KELU Velka Launcher: invalid build configuration: ${scenario.detail}`;
+      report(scenario.name, 'standard error holds exactly the one configuration line',
+        result.stderr === `${expected}\n`, JSON.stringify(result.stderr));
     }
     report(
       scenario.name,
