@@ -36,8 +36,10 @@ inline nlohmann::json descriptor(const std::string& server_id, const std::string
 
 class LatencyFixture : public ApiFixture {
   public:
-    explicit LatencyFixture(std::string api_host = "127.0.0.1", unsigned api_threads = 1)
-        : ApiFixture(std::move(api_host), api_threads) {}
+    // `probe_limit`: how long a probe waits for its answer (short where nothing will answer).
+    explicit LatencyFixture(std::string api_host = "127.0.0.1", unsigned api_threads = 1,
+                            std::chrono::milliseconds probe_limit = kProbeLimit)
+        : ApiFixture(std::move(api_host), api_threads), state_(settings(probe_limit)) {}
 
     using Answer = Result<nlohmann::ordered_json, CommandError>;
 
@@ -64,7 +66,7 @@ class LatencyFixture : public ApiFixture {
     PingState& state() { return state_; }
 
   private:
-    PingSettings settings() {
+    PingSettings settings(std::chrono::milliseconds probe_limit) {
         return {
             .now =
                 [this] {
@@ -79,15 +81,14 @@ class LatencyFixture : public ApiFixture {
                     return system_host_lookup(host, port);
                 },
             .resolve_limit = kResolveLimit,
-            // Probes of a server that never answers give up soon; loopback answers well within.
-            .probe_timing = {.limit = std::chrono::milliseconds(100)}};
+            .probe_timing = {.limit = probe_limit}};
     }
 
     // Starts well away from zero, so that "300 s before" is still a valid time.
     std::atomic<std::int64_t> offset_{std::chrono::nanoseconds(std::chrono::hours(1)).count()};
     mutable std::mutex mutex_;
     std::vector<std::string> lookups_;
-    PingState state_{settings()};
+    PingState state_;  // last: its clock and lookup use the members above
 };
 
 }  // namespace velka::games::testing

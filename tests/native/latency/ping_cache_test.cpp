@@ -3,6 +3,9 @@
 
 #include "latency_fixture.hpp"
 
+#include <future>
+#include <thread>
+
 namespace velka::games::testing {
 namespace {
 

@@ -7,6 +7,8 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include <thread>
+
 namespace velka::games::testing {
 namespace {
 
@@ -67,10 +69,19 @@ TEST_F(LocalPlatform, MeasuresAnA2sResponderAndATcpListenerOnLoopback) {
     EXPECT_EQ(lookups(), (std::vector<std::string>{"127.0.0.1", "127.0.0.1"}));
 }
 
-TEST_F(LocalPlatform, AServerThatNeverAnswersIsNullAfterThreeAttempts) {
+// Probes that nobody answers give up soon.
+class SilentServer : public LatencyFixture, public ::testing::Test {
+  protected:
+    SilentServer() : LatencyFixture("127.0.0.1", 1, std::chrono::milliseconds(20)) {}
+};
+
+TEST_F(SilentServer, IsNullAfterThreeAttempts) {
     ScriptedUdpServer silent(answer_info(false));
     serve(kServerId, 200, descriptor(kServerId, "127.0.0.1", silent.address().port, "a2s").dump());
     EXPECT_EQ(ping()->dump(), "null");
+    for (int i = 0; i < 2000 && silent.received().size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(silent.received().size(), 3u);
 }
 
