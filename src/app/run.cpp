@@ -10,6 +10,7 @@
 #include "platform/gtk/application.hpp"
 #include "platform/linux/file_access_linux.hpp"
 #include "platform/linux/game_roots_linux.hpp"
+#include "platform/linux/installer_starter_linux.hpp"
 #include "platform/linux/secret_store.hpp"
 #include "runtime/runtime.hpp"
 #include "shell/app_state.hpp"
@@ -70,6 +71,9 @@ void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_
     platform::SecretServiceStore credentials({.may_prompt = true});
     std::atomic<platform::gtk::Application*> running_app{nullptr};
     state.tokens = std::make_shared<session::TokenStore>(credentials, std::string(net::api_base_text()));
+    state.credentials = &credentials;
+    // Update packages are Windows installers: here every start is refused after the verified download.
+    state.installer.starter = std::make_shared<platform::RefusingInstallerStarter>();
     state.session.emplace(session::SessionServices::for_launcher(
         runtime.executor(), runtime.blocking_pool(), system_opener, [&running_app] {
             platform::gtk::Application* app = running_app.load();

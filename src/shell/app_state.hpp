@@ -4,6 +4,7 @@
 
 #include "games/games_context.hpp"
 #include "games/ping_state.hpp"
+#include "platform/credential_store.hpp"
 #include "platform/opener.hpp"
 #include "runtime/runtime.hpp"
 #include "session/session_services.hpp"
@@ -26,6 +27,9 @@ struct AppState {
     // What the session commands use besides their arguments (HTTP client, endpoints, window focus...).
     // Start-up sets both; without them the session commands answer "internal".
     std::optional<session::SessionServices> session{};
+    // The store behind `tokens`: diagnostics reads the token's entry directly, without the store's mutex.
+    // Start-up sets it; without it diagnostics answers "internal".
+    platform::CredentialStore* credentials = nullptr;
     // The release found by the last successful update check: the `pending` argument of the command table.
     std::shared_ptr<update::PendingUpdate> pending = std::make_shared<update::PendingUpdate>();
     // The launcher's command-line arguments after the program path; a found release keeps them for the

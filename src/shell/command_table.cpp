@@ -7,6 +7,7 @@
 #include "session/api_gateway.hpp"
 #include "session/sign_in.hpp"
 #include "shell/app_info.hpp"
+#include "shell/diagnostics.hpp"
 #include "shell/site_links.hpp"
 #include "shell/unbuilt_command.hpp"
 #include "shell/update_commands.hpp"
@@ -84,7 +85,7 @@ constexpr std::array<CommandSpec, 14> kCommands = {{
     {"auth_status", kTokensOnly, kAuthStatus},
     {"api_request", kApiRequestArgs, kApiRequest},
     {"ping_server", kPingServerArgs, kPingServer},
-    {"diagnostics", kTokensOnly, TaskBody{&unbuilt_task_command}},      // the diagnostics module, later
+    {"diagnostics", kTokensOnly, TaskBody{&diagnostics_command}},
     {"detect_games", kNoArgs, kDetectGames},
     {"check_update", kPendingOnly, TaskBody{&check_update_command}},
     {"open_checkout", kOpenCheckoutArgs, ImmediateBody{&open_checkout_command}},

@@ -1,9 +1,11 @@
 #include "shell/diagnostics.hpp"
 
 #include "core/app_constants.hpp"
+#include "net/service_origins.hpp"
 #include "runtime/runtime.hpp"
 #include "session/credential_entry.hpp"
 #include "session/token_tasks.hpp"
+#include "shell/update_commands.hpp"
 
 namespace velka::shell {
 
@@ -81,6 +83,23 @@ asio::awaitable<Result<DiagnosticsReport, CommandError>> diagnostics(Diagnostics
     report.detection = std::move(probe->detection);
     report.updates_configured = context.updates_configured;
     co_return report;
+}
+
+asio::awaitable<CommandReply> diagnostics_command(AppState& state, CommandArgs) {
+    if (!state.tokens || !state.credentials || !state.games) co_return fail(errors::internal());
+    DiagnosticsContext context{
+        .config_error = net::config_error(),
+        .api_base_text = std::string(net::api_base_text()),
+        .api_base = std::string(net::api_base()),
+        .http = []() -> net::HttpClient& { return net::http_client(); },
+        .tokens = state.tokens,
+        .credentials = state.credentials,
+        .games = &*state.games,
+        .updates_configured = updates_configured(),
+    };
+    auto report = co_await diagnostics(std::move(context));
+    if (!report) co_return fail(std::move(report).error());
+    co_return to_json(report.value());
 }
 
 }  // namespace velka::shell

@@ -10,6 +10,9 @@
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
 #include "session/token_store.hpp"
+#include "shell/app_state.hpp"
+#include "shell/command_args.hpp"
+#include "shell/command_reply.hpp"
 
 #include <asio/awaitable.hpp>
 #include <asio/thread_pool.hpp>
@@ -67,5 +70,8 @@ DiagnosticsProbe diagnostics_probe(platform::CredentialStore& credentials, std::
 
 // The report, or "internal" when the blocking probe cannot complete.
 asio::awaitable<Result<DiagnosticsReport, CommandError>> diagnostics(DiagnosticsContext context);
+
+// The command on the build's API base, the shared HTTP client and the application's stores.
+asio::awaitable<CommandReply> diagnostics_command(AppState& state, CommandArgs args);
 
 }  // namespace velka::shell
