@@ -1,0 +1,78 @@
+#!/usr/bin/env node
+// Catalog figures of the real window: time from process start to the catalog's first full render with
+// 200 servers (every card in the page), against the platform stand-in. Prints figures only.
+//
+//   node bench/catalog-window.mjs <dev build dir> <the build's stand-in port> [runs]    (default 7 runs)
+//
+// Runs the probe build (the release code plus the test-only probe plug-in) on a private Xvfb, a guest
+// with a fresh home for every run: a cold start without a saved catalog.
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { startPlatform } from '../tools/dev-platform/platform.mjs';
+import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+
+const buildDir = path.resolve(process.argv[2] ?? 'build');
+const port = Number(process.argv[3] ?? 47611);
+const runs = Number(process.argv[4] ?? 7);
+const probe = path.join(buildDir, 'velka-launcher-probe');
+const size = 200;
+
+// Browses as a guest, waits until the grid holds every card and has painted, reports that moment.
+const script = `
+const probe = window.webkit.messageHandlers.velkaProbe;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const frame = () => new Promise((r) => requestAnimationFrame(r));
+let cards = 0;
+for (const end = Date.now() + 60000; Date.now() < end; await frame()) {
+  const guest = document.querySelector('.welcome .kv-btn-ghost');
+  if (guest) guest.click();
+  cards = document.querySelectorAll('article.kv-server').length;
+  if (cards >= ${size}) break;
+}
+await frame();
+await frame();
+await probe.postMessage({ op: 'rendered' });
+return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }], then: 'close' };`;
+
+const { server, platform } = await startPlatform({ port });
+Object.assign(platform.scenario, { catalogSize: size });
+const display = await startDisplay();
+const times = [];
+try {
+  for (let i = 0; i < runs; i++) {
+    const home = privateHome();
+    try {
+      const scriptFile = path.join(home.root, 'catalog.js');
+      const resultsFile = path.join(home.root, 'results.jsonl');
+      writeFileSync(scriptFile, script);
+      const env = launcherEnv(display.display, home, {
+        LANG: 'en_US.UTF-8',
+        VELKA_PROBE_SCRIPT: scriptFile,
+        VELKA_PROBE_RESULTS: resultsFile,
+      });
+      const started = Date.now();
+      const result = await startLauncher(probe, env, 90_000).exited;
+      const lines = readResults(resultsFile);
+      const rendered = lines.find((line) => line.event === 'rendered');
+      const cards = lines.flatMap((line) => line.results ?? []).find((check) => check.name === 'cards');
+      if (result.code !== 0 || !rendered || !cards?.ok) {
+        console.log(`run ${i + 1}: no full catalog (exit ${result.code}, cards ${cards?.detail ?? '?'})`);
+        continue;
+      }
+      times.push(rendered.epochMs - started);
+      console.log(`run ${i + 1}: ${cards.detail} cards rendered after ${rendered.epochMs - started} ms`);
+    } finally {
+      home.remove();
+    }
+  }
+} finally {
+  await display.stop();
+  server.closeAllConnections?.();
+  await new Promise((resolve) => server.close(resolve));
+}
+
+if (times.length) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  console.log(`process start to full catalog of ${size} servers: median ${median} ms, min ${sorted[0]} ms, max ${sorted.at(-1)} ms (${times.length} runs)`);
+}
