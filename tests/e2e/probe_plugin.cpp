@@ -35,6 +35,24 @@ void reply_json(WebKitScriptMessageReply* reply, const nlohmann::json& value) {
     g_object_unref(result);
 }
 
+// The window's size, position and state as GTK sees them; before the window is on screen, the size and
+// position it will ask the window manager for.
+nlohmann::json window_facts(GtkWindow* window) {
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_position(window, &x, &y);
+    gtk_window_get_size(window, &width, &height);
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+    const GdkWindowState state = surface ? gdk_window_get_state(surface) : GdkWindowState(0);
+    return {{"x", x},
+            {"y", y},
+            {"width", width},
+            {"height", height},
+            {"visible", gtk_widget_get_visible(GTK_WIDGET(window)) == TRUE},
+            {"maximized", gtk_window_is_maximized(window) == TRUE},
+            {"iconified", (state & GDK_WINDOW_STATE_ICONIFIED) != 0},
+            {"active", gtk_window_is_active(window) == TRUE}};
+}
+
 int toplevel_count() {
     GList* list = gtk_window_list_toplevels();
     int count = 0;
@@ -52,9 +70,67 @@ ProbePlugin::ProbePlugin()
       context_(env("VELKA_PROBE_CONTEXT").empty() ? "{}" : env("VELKA_PROBE_CONTEXT")),
       results_path_(env("VELKA_PROBE_RESULTS")) {}
 
+Result<Ok, std::string> ProbePlugin::initialize(platform::gtk::Application&) {
+    // Installed before any window exists, so that it also sees a window put on screen while it is built.
+    g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, record_first_map, this, nullptr);
+    return Ok{};
+}
+
+gboolean ProbePlugin::record_first_map(GSignalInvocationHint*, guint n_values, const GValue* values,
+                                       gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    GObject* widget = n_values > 0 ? G_OBJECT(g_value_get_object(&values[0])) : nullptr;
+    if (probe.mapped_ || !GTK_IS_WINDOW(widget) ||
+        gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_TOPLEVEL) {
+        return TRUE;
+    }
+    probe.mapped_ = true;
+    nlohmann::json line = window_facts(GTK_WINDOW(widget));
+    line["event"] = "mapped";
+    probe.append(line.dump());
+    return TRUE;
+}
+
+gboolean ProbePlugin::window_event(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<ProbePlugin*>(self)->record_window();
+    return FALSE;
+}
+
+void ProbePlugin::window_focus(GObject*, GParamSpec*, gpointer self) {
+    static_cast<ProbePlugin*>(self)->record_window();
+}
+
+gboolean ProbePlugin::poll_window(gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    if (!probe.window_) return G_SOURCE_REMOVE;
+    probe.record_window();
+    return G_SOURCE_CONTINUE;
+}
+
+void ProbePlugin::window_destroyed(GtkWidget*, gpointer self) {
+    static_cast<ProbePlugin*>(self)->window_ = nullptr;
+}
+
+void ProbePlugin::record_window() {
+    nlohmann::json line = window_facts(window_);
+    line["event"] = "window";
+    std::string text = line.dump();
+    if (text == last_window_record_) return;
+    last_window_record_ = text;
+    append(text);
+}
+
 void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Window& window) {
+    append(nlohmann::json{{"event", "created"}, {"label", window.label()}}.dump());
     if (window.label() != "main" || view_) return;
     window_ = window.gtk_window();
+    // GDK has taken the new size and state from the event before these handlers run.
+    g_signal_connect(window_, "configure-event", G_CALLBACK(window_event), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(window_event), this);
+    g_signal_connect(window_, "notify::is-active", G_CALLBACK(window_focus), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(window_destroyed), this);
+    record_window();
+    g_timeout_add(100, poll_window, this);
     view_ = window.web_view();
     WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view_);
     g_signal_connect(manager, "script-message-with-reply-received::velkaProbe", G_CALLBACK(on_probe_message),
@@ -138,7 +214,7 @@ void ProbePlugin::finish_phase(const std::string& json) {
         return;
     }
     append(R"({"done":true})");
-    if (then == "close") gtk_window_close(window_);
+    if (then == "close" && window_) gtk_window_close(window_);
 }
 
 void ProbePlugin::load_foreign_page(const std::string& url) {

@@ -12,10 +12,15 @@
 // The script answers {results: [{name, ok, detail}], then: "wait" | "close" | "foreign", foreignUrl}: wait
 // for the window to be closed from outside, close it, or put a page with the address foreignUrl (its
 // markup comes from the probe, nothing is fetched) into the view and run phase "foreign".
-// Through the test handler "velkaProbe" it can ask for {op: "state"} (visible top-level windows, the view's
-// address, new-window, navigation and context-menu requests seen, whether developer extras are on),
-// {op: "click", x, y, button} (a real pointer click at a point of the view, so that the page sees a user
-// gesture) and report {op: "rendered"}.
+// The probe also appends, whatever the script does: {"event":"mapped", ...} with the size and position a
+// top-level window asks for at the moment it is first put on screen, {"event":"window", ...} with the
+// window's size, position and state whenever they change (as GTK sees them; looked at on the window's
+// events and every 100 ms, since the window manager may move the frame after the last event), and
+// {"event":"created"} when the framework creates a window; a start that ends before any window exists appends
+// none of them. Through the test handler "velkaProbe" it can ask for {op: "state"} (visible top-level
+// windows, the view's address, new-window, navigation and context-menu requests seen, whether developer
+// extras are on), {op: "click", x, y, button} (a real pointer click at a point of the view, so that the page
+// sees a user gesture) and report {op: "rendered"}.
 
 #include "platform/gtk/plugin.hpp"
 
@@ -28,6 +33,7 @@ namespace velka::e2e {
 class ProbePlugin final : public platform::gtk::Plugin {
   public:
     ProbePlugin();
+    Result<Ok, std::string> initialize(platform::gtk::Application& app) override;
     void window_created(platform::gtk::Application& app, platform::gtk::Window& window) override;
 
   private:
@@ -37,12 +43,19 @@ class ProbePlugin final : public platform::gtk::Plugin {
                                      WebKitScriptMessageReply* reply, gpointer self);
     static gboolean count_page_request(GSignalInvocationHint* hint, guint n_values, const GValue* values,
                                        gpointer self);
+    static gboolean record_first_map(GSignalInvocationHint* hint, guint n_values, const GValue* values,
+                                     gpointer self);
+    static gboolean window_event(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static void window_focus(GObject* window, GParamSpec* property, gpointer self);
+    static gboolean poll_window(gpointer self);
+    static void window_destroyed(GtkWidget* widget, gpointer self);
 
     void run_phase();
     void finish_phase(const std::string& json);
     void load_foreign_page(const std::string& url);
     bool click(int x, int y, int button);
     void append(const std::string& line);
+    void record_window();
 
     std::string script_;
     std::string context_;
@@ -54,6 +67,8 @@ class ProbePlugin final : public platform::gtk::Plugin {
     int new_window_requests_ = 0;
     int navigation_requests_ = 0;
     int context_menu_requests_ = 0;
+    bool mapped_ = false;
+    std::string last_window_record_;
 };
 
 }  // namespace velka::e2e

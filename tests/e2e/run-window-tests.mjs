@@ -19,6 +19,7 @@ import {
   startDisplay,
   startLauncher,
 } from './window-harness.mjs';
+import { secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
 
 const buildDir = process.argv[process.argv.indexOf('--build') + 1];
 if (!buildDir || !process.argv.includes('--build')) {
@@ -155,6 +156,8 @@ try {
   releaseCarriesNoProbe();
   await runWithoutDisplay();
   for (const scenario of scenarios) await runScenario(scenario, counter);
+  await secondStart(probe, guardMs, report);
+  await windowStateRoundTrip(probe, guardMs, report);
   report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
 } finally {
   await counter.close();

@@ -14,13 +14,18 @@ struct WindowStatePlugin::Tracked {
     GtkStateWindow window;
     desktop::PhysicalPosition position;
     desktop::PhysicalSize size;
+    guint settle_source = 0;
+    // The last move handed to the keeper found the window maximized.
+    bool moved_while_maximized = false;
 };
 
 WindowStatePlugin::WindowStatePlugin(desktop::StateFlags flags) : flags_(flags) {}
 
 WindowStatePlugin::~WindowStatePlugin() {
-    for (auto& [label, tracked] : tracked_)
+    for (auto& [label, tracked] : tracked_) {
         g_signal_handlers_disconnect_by_data(tracked->gtk_window, tracked.get());
+        if (tracked->settle_source != 0) g_source_remove(tracked->settle_source);
+    }
 }
 
 Result<Ok, std::string> WindowStatePlugin::initialize(Application& app) {
@@ -39,7 +44,15 @@ void WindowStatePlugin::window_created(Application&, Window& window) {
     auto tracked = std::make_unique<Tracked>(
         Tracked{this, window.gtk_window(), GtkStateWindow(window.label(), window.gtk_window()), {}, {}});
     (void)keeper_->restore(tracked->window);
-    if (auto position = tracked->window.outer_position()) tracked->position = *position;
+    if (auto position = tracked->window.outer_position()) {
+        tracked->position = *position;
+        // A window restored maximized was put at its normal position (prev_x, prev_y) while its record
+        // still holds the maximized frame's position. Hand the normal position over as a move, so that
+        // the coming maximize leaves it, not the old maximized one, in prev_x, prev_y.
+        const auto record = keeper_->record(window.label());
+        if (record && record->maximized && !(desktop::PhysicalPosition{record->x, record->y} == *position))
+            keeper_->moved(tracked->window, *position);
+    }
     if (auto size = tracked->window.inner_size()) tracked->size = *size;
     g_signal_connect(window.gtk_window(), "configure-event", G_CALLBACK(on_configure), tracked.get());
     g_signal_connect(window.gtk_window(), "delete-event", G_CALLBACK(on_delete), tracked.get());
@@ -49,27 +62,50 @@ void WindowStatePlugin::window_created(Application&, Window& window) {
 
 gboolean WindowStatePlugin::on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
     auto& tracked = *static_cast<Tracked*>(data);
+    // A window manager changes a window in steps: a maximize may move the frame, resize it and take its
+    // border away, each with an event of its own. Look once every pending event has been handled, so that
+    // the steps in between are not taken for moves of the user's.
+    if (tracked.settle_source == 0)
+        tracked.settle_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_settled, &tracked, nullptr);
+    return FALSE;  // let GTK handle the event too
+}
+
+gboolean WindowStatePlugin::on_settled(gpointer data) {
+    auto& tracked = *static_cast<Tracked*>(data);
+    tracked.settle_source = 0;
     auto& keeper = *tracked.plugin->keeper_;
     // The event's own numbers are the client area's; ask the window for its frame position and size.
     if (auto position = tracked.window.outer_position(); position && !(*position == tracked.position)) {
         tracked.position = *position;
-        keeper.moved(tracked.window, *position);
+        // Only the move that maximized the window counts: the frame of a maximized window may still be
+        // shifted by the window manager (its border taken away), and each such shift would put a position
+        // that is not the normal one into prev_x, prev_y, the place to return to.
+        const auto maximized_answer = tracked.window.is_maximized();
+        const bool maximized = maximized_answer && *maximized_answer;
+        if (!(maximized && tracked.moved_while_maximized)) keeper.moved(tracked.window, *position);
+        tracked.moved_while_maximized = maximized;
     }
     if (auto size = tracked.window.inner_size(); size && !(*size == tracked.size)) {
         tracked.size = *size;
         keeper.resized(tracked.window, *size);
     }
-    return FALSE;  // let GTK handle the event too
+    return G_SOURCE_REMOVE;
 }
 
 gboolean WindowStatePlugin::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     auto& tracked = *static_cast<Tracked*>(data);
+    // A change still waiting to be looked at belongs to the record before it is refreshed.
+    if (tracked.settle_source != 0) {
+        g_source_remove(tracked.settle_source);
+        on_settled(&tracked);
+    }
     tracked.plugin->keeper_->close_requested(tracked.window);
     return FALSE;  // the window closes as usual
 }
 
 void WindowStatePlugin::on_destroy(GtkWidget*, gpointer data) {
     auto& tracked = *static_cast<Tracked*>(data);
+    if (tracked.settle_source != 0) g_source_remove(tracked.settle_source);
     WindowStatePlugin& plugin = *tracked.plugin;
     std::erase_if(plugin.tracked_, [&](const auto& entry) { return entry.second.get() == &tracked; });
 }

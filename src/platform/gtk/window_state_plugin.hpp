@@ -31,6 +31,7 @@ class WindowStatePlugin final : public Plugin {
   private:
     struct Tracked;
     static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer tracked);
+    static gboolean on_settled(gpointer tracked);
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer tracked);
     static void on_destroy(GtkWidget* widget, gpointer tracked);
 

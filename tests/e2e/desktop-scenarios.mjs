@@ -1,0 +1,215 @@
+// Window tests that drive the real window from outside, as the desktop does: a second start of the
+// launcher, and the window's size, position and maximized state across restarts. Each runs on its own
+// Xvfb with a window manager (openbox; xdotool and wmctrl act for the user) and its own home, so that the
+// single-instance socket (XDG_RUNTIME_DIR) and the window-state file (XDG_CONFIG_HOME) are private.
+//
+// What the window looks like comes from the probe's records: {"event":"window"} lines with GTK's view
+// (size, frame position, maximized, iconified, active) whenever it changes, and {"event":"mapped"} with
+// what the window asked for when it first went on screen.
+import { spawnSync } from 'node:child_process';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { delay, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
+
+const identifier = 'com.tamrahallorine.velka.launcher';
+const title = 'KELU Velka';
+// How long a test waits for the window manager or the launcher to react before it reports a failure.
+const reactionMs = 15_000;
+
+function x11(display, program, ...args) {
+  return spawnSync(program, args, { env: { PATH: process.env.PATH, DISPLAY: display.display }, encoding: 'utf8' });
+}
+
+// The launcher's visible top-level windows, by X window id.
+function visibleWindows(display) {
+  return x11(display, 'xdotool', 'search', '--onlyvisible', '--name', `^${title}$`).stdout.split('\n').filter(Boolean);
+}
+
+// The client area as the X server sees it: {x, y, width, height}.
+function x11Geometry(display, id) {
+  const text = x11(display, 'xdotool', 'getwindowgeometry', id).stdout;
+  const position = /Position: (-?\d+),(-?\d+)/.exec(text);
+  const size = /Geometry: (\d+)x(\d+)/.exec(text);
+  if (!position || !size) return null;
+  return { x: Number(position[1]), y: Number(position[2]), width: Number(size[1]), height: Number(size[2]) };
+}
+
+async function until(predicate, limitMs = reactionMs) {
+  const end = Date.now() + limitMs;
+  while (Date.now() < end) {
+    if (await predicate()) return true;
+    await delay(50);
+  }
+  return Boolean(await predicate());
+}
+
+const lastWindow = (file) => readResults(file).filter((line) => line.event === 'window').at(-1) ?? null;
+const sameBox = (a, b) => a && b && a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
+const box = (w) => (w ? `${w.width}x${w.height} at ${w.x},${w.y}` : 'nothing');
+
+// One desktop session: a display with its window manager, and the homes of the launcher starts of one
+// test (a start in another home is another user's launcher, an instance of its own).
+async function session(program, guardMs) {
+  const display = await startDisplay({ windowManager: true });
+  const homes = [];
+  const newHome = () => {
+    const home = privateHome();
+    writeFileSync(path.join(home.root, 'hold.js'), probeScript('hold.js'));
+    homes.push(home);
+    return home;
+  };
+  const home = newHome();
+  let starts = 0;
+  return {
+    display,
+    home,
+    newHome,
+    stateFile: path.join(home.env.XDG_CONFIG_HOME, identifier, '.window-state.json'),
+    // Starts the launcher; `rendered()` once the page has rendered, `exited` when the process has ended.
+    start(inHome = home) {
+      const results = path.join(inHome.root, `start-${++starts}.jsonl`);
+      const env = launcherEnv(display.display, inHome, {
+        VELKA_PROBE_SCRIPT: path.join(inHome.root, 'hold.js'),
+        VELKA_PROBE_RESULTS: results,
+      });
+      const run = startLauncher(program, env, guardMs);
+      let ended = false;
+      run.exited.then(() => (ended = true));
+      return {
+        results,
+        exited: run.exited,
+        rendered: () => until(() => ended || readResults(results).some((line) => line.event === 'rendered'), guardMs),
+        window: () => lastWindow(results),
+      };
+    },
+    // Closes the window the way a user does and reports how the process ended.
+    async close(launcher, id, report, what) {
+      x11(display, 'wmctrl', '-i', '-c', id);
+      const result = await launcher.exited;
+      report(`closing the window ${what} ends the process with exit code 0`, !result.timedOut && result.code === 0,
+        `code ${result.code} signal ${result.signal}${result.timedOut ? ' (guard time)' : ''}\n${result.stderr}`);
+    },
+    async end() {
+      await display.stop();
+      for (const each of homes) each.remove();
+    },
+  };
+}
+
+function reportChecks(report, file) {
+  for (const line of readResults(file)) for (const check of line.results ?? []) report(check.name, check.ok, check.detail);
+}
+
+// A second start hands over to the running launcher and ends before it has a window; the running window
+// comes back unminimized (minimized first) and takes the focus (from another user's launcher window).
+export async function secondStart(program, guardMs, reportAs) {
+  const report = (name, ok, detail) => reportAs('second start', name, ok, detail);
+  const desk = await session(program, guardMs);
+  // Starts the launcher again in the first one's home and checks that it only handed over.
+  const handOver = async (when) => {
+    const again = desk.start();
+    const result = await again.exited;
+    const windowEvents = readResults(again.results).filter((line) => ['created', 'mapped', 'window'].includes(line.event));
+    report(`a second start ${when} ends with exit code 0 and creates no window`,
+      !result.timedOut && result.code === 0 && windowEvents.length === 0,
+      `code ${result.code} signal ${result.signal} ${JSON.stringify(windowEvents)}\n${result.stderr}`);
+  };
+  try {
+    const first = desk.start();
+    await first.rendered();
+    reportChecks(report, first.results);
+    const [id] = visibleWindows(desk.display);
+    x11(desk.display, 'xdotool', 'windowminimize', id);
+    report('the window manager minimizes the window', await until(() => first.window()?.iconified === true),
+      JSON.stringify(first.window()));
+
+    await handOver('while the window is minimized');
+    const back = await until(() => first.window()?.iconified === false && first.window()?.active === true);
+    report('the running window is unminimized and focused', back, JSON.stringify(first.window()));
+    const visible = visibleWindows(desk.display);
+    const active = x11(desk.display, 'xdotool', 'getactivewindow').stdout.trim();
+    report('one launcher window is on screen, and it has the focus', visible.length === 1 && visible[0] === id && active === id,
+      `visible ${visible.join(' ')}, active ${active}, first ${id}`);
+
+    // The window manager gives the focus back with the window itself; a window that is not minimized shows
+    // that the launcher asks for the focus on its own.
+    const other = desk.start(desk.newHome());
+    await other.rendered();
+    const [otherId] = visibleWindows(desk.display).filter((each) => each !== id);
+    report('another launcher window takes the focus',
+      await until(() => other.window()?.active === true && first.window()?.active === false),
+      `${JSON.stringify(first.window())} ${JSON.stringify(other.window())}`);
+    await handOver('while another window has the focus');
+    report('the running window takes the focus back',
+      await until(() => first.window()?.active === true && other.window()?.active === false),
+      `${JSON.stringify(first.window())} ${JSON.stringify(other.window())}`);
+
+    await desk.close(other, otherId, report, 'of the other launcher');
+    await desk.close(first, id, report, 'of the first start');
+  } finally {
+    await desk.end();
+  }
+}
+
+// Move, resize, close, restart: the same size and position; maximize, close, restart: maximized.
+export async function windowStateRoundTrip(program, guardMs, reportAs) {
+  const report = (name, ok, detail) => reportAs('window state', name, ok, detail);
+  const desk = await session(program, guardMs);
+  try {
+    // 1. A first start (no state file yet): the user moves and resizes the window, then closes it.
+    const first = desk.start();
+    await first.rendered();
+    reportChecks(report, first.results);
+    const [id] = visibleWindows(desk.display);
+    const opened = first.window();
+    x11(desk.display, 'xdotool', 'windowmove', id, '130', '90');
+    x11(desk.display, 'xdotool', 'windowsize', id, '1000', '680');
+    const settled = await until(() => {
+      const now = first.window();
+      return now?.width === 1000 && now.height === 680 && (now.x !== opened?.x || now.y !== opened?.y);
+    });
+    const normal = first.window();
+    const normalOnScreen = x11Geometry(desk.display, id);
+    const checkMaximizedRecord = (when) => {
+      const saved = existsSync(desk.stateFile) ? JSON.parse(readFileSync(desk.stateFile, 'utf8')).main : null;
+      report(`the state file ${when} holds the maximized state, the normal size and the position to return to`,
+        saved?.maximized === true && saved.prev_x === normal.x && saved.prev_y === normal.y &&
+          saved.width === normal.width && saved.height === normal.height,
+        JSON.stringify(saved));
+    };
+    report('the window manager moves and resizes the window', settled, `${box(opened)} -> ${box(normal)}`);
+    await desk.close(first, id, report, 'after moving it');
+    const saved = existsSync(desk.stateFile) ? JSON.parse(readFileSync(desk.stateFile, 'utf8')).main : null;
+    report('the state file holds the last size and position',
+      saved && saved.width === normal.width && saved.height === normal.height && saved.x === normal.x && saved.y === normal.y,
+      JSON.stringify(saved));
+
+    // 2. A restart opens there; the user maximizes the window and closes it.
+    const second = desk.start();
+    await second.rendered();
+    reportChecks(report, second.results);
+    const [id2] = visibleWindows(desk.display);
+    report('a restart restores the size and frame position',
+      await until(() => sameBox(second.window(), normal)), `${box(second.window())}, expected ${box(normal)}`);
+    const restoredOnScreen = x11Geometry(desk.display, id2);
+    report('the client area is where it was on screen', sameBox(restoredOnScreen, normalOnScreen),
+      `${box(restoredOnScreen)}, expected ${box(normalOnScreen)}`);
+    x11(desk.display, 'wmctrl', '-i', '-r', id2, '-b', 'add,maximized_vert,maximized_horz');
+    report('the window manager maximizes the window', await until(() => second.window()?.maximized === true),
+      JSON.stringify(second.window()));
+    await desk.close(second, id2, report, 'while maximized');
+    checkMaximizedRecord('after maximizing');
+
+    // 3. A restart opens maximized.
+    const third = desk.start();
+    await third.rendered();
+    reportChecks(report, third.results);
+    const [id3] = visibleWindows(desk.display);
+    report('a restart after closing maximized opens maximized', await until(() => third.window()?.maximized === true),
+      JSON.stringify(third.window()));
+    await desk.close(third, id3, report, 'after the restart');
+    checkMaximizedRecord('after a restart that opened maximized');
+  } finally {
+    await desk.end();
+  }
+}
