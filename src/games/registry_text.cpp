@@ -1,6 +1,6 @@
 #include "games/registry_text.hpp"
 
-#include "games/utf8.hpp"
+#include "core/utf8.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "games/steam_library.hpp"
 
+#include "core/utf8.hpp"
 #include "games/path_text.hpp"
-#include "games/utf8.hpp"
 #include "games/vdf.hpp"
 
 #include <algorithm>

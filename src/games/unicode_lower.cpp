@@ -1,7 +1,7 @@
 #include "games/unicode_lower.hpp"
 
+#include "core/utf8.hpp"
 #include "games/unicode_lower_table.hpp"
-#include "games/utf8.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "games/vdf.hpp"
 
-#include "games/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace velka::games {
 

@@ -1,8 +1,8 @@
 #include "shell/site_links.hpp"
 
+#include "core/utf8.hpp"
 #include "net/service_origins.hpp"
 #include "net/url.hpp"
-#include "update/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@ std::string ascii_lower(std::string_view text) {
 // C0 controls, DEL and the C1 controls (U+0080-U+009F, written C2 80 to C2 9F). Text that is not UTF-8
 // counts as containing one: it cannot be decoded, so it cannot be shown to be clean.
 bool has_control_character(std::string_view text) {
-    if (!update::is_valid_utf8(text)) return true;
+    if (!utf8::is_valid(text)) return true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(text[i]);
         if (byte < 0x20 || byte == 0x7F) return true;

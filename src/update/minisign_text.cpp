@@ -1,7 +1,7 @@
 #include "update/minisign_text.hpp"
 
+#include "core/utf8.hpp"
 #include "update/base64.hpp"
-#include "update/utf8.hpp"
 
 namespace velka::update {
 
@@ -10,7 +10,7 @@ std::optional<std::vector<std::string>> decode_minisign_lines(std::string_view b
     const auto bytes = decode_base64(base64_text);
     if (!bytes) return std::nullopt;
     std::string_view text = as_text(*bytes);
-    if (!is_valid_utf8(text)) return std::nullopt;
+    if (!utf8::is_valid(text)) return std::nullopt;
 
     std::vector<std::string> lines;
     while (lines.size() < line_count) {

@@ -1,5 +1,5 @@
+#include "core/utf8.hpp"
 #include "update/base64.hpp"
-#include "update/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ TEST(Utf8, AcceptsWellFormedTextAndRefusesEveryIllFormedShape) {
         {"\x80", false},                 // stray continuation byte
         {std::string("a\0b", 3), true},  // NUL is a character like any other
     };
-    for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << ::testing::PrintToString(c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8::is_valid(c.text), c.valid) << ::testing::PrintToString(c.text);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "games/utf8.hpp"
+#include "core/utf8.hpp"
 
-namespace velka::games::utf8 {
+namespace velka::utf8 {
 
 namespace {
 
@@ -71,4 +71,4 @@ void append(std::string& out, char32_t code_point) {
     }
 }
 
-}  // namespace velka::games::utf8
+}  // namespace velka::utf8

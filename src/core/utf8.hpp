@@ -1,12 +1,12 @@
 #pragma once
-// Just enough UTF-8 for game detection: Steam's files and the registry's texts are compared and
-// scanned by character, and a file that is not UTF-8 counts as unreadable.
+// Strict UTF-8 (RFC 3629) by character: game detection scans Steam's files and registry texts with it,
+// the updater checks its key and signature files, the credential record converts secrets to UTF-16.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace velka::games::utf8 {
+namespace velka::utf8 {
 
 struct Decoded {
     char32_t code_point;
@@ -22,4 +22,4 @@ bool is_valid(std::string_view text);
 
 void append(std::string& out, char32_t code_point);
 
-}  // namespace velka::games::utf8
+}  // namespace velka::utf8
