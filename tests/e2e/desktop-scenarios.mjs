@@ -5,7 +5,7 @@
 //
 // What the window looks like comes from the probe's records: {"event":"window"} lines with GTK's view
 // (size, frame position, maximized, iconified, active) whenever it changes, and {"event":"mapped"} with
-// what the window asked for when it first went on screen.
+// the size the window asked for when it first went on screen.
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -151,7 +151,8 @@ export async function secondStart(program, guardMs, reportAs) {
   }
 }
 
-// Move, resize, close, restart: the same size and position; maximize, close, restart: maximized.
+// Move, resize, close, restart: the window first appears with the same size and position; maximize,
+// close, restart: maximized, and unmaximizing returns to the last normal size and position.
 export async function windowStateRoundTrip(program, guardMs, reportAs) {
   const report = (name, ok, detail) => reportAs('window state', name, ok, detail);
   const desk = await session(program, guardMs);
@@ -189,6 +190,12 @@ export async function windowStateRoundTrip(program, guardMs, reportAs) {
     await second.rendered();
     reportChecks(report, second.results);
     const [id2] = visibleWindows(desk.display);
+    const firstShown = (launcher) => readResults(launcher.results).find((line) => line.event === 'mapped');
+    const firstSeen = readResults(second.results).find((line) => line.event === 'window');
+    report('a restart first shows the window with the restored size and position (no jump after it appears)',
+      firstShown(second)?.width === normal.width && firstShown(second)?.height === normal.height &&
+        sameBox(firstSeen, normal),
+      `asked for ${firstShown(second)?.width}x${firstShown(second)?.height}, first seen ${box(firstSeen)}, expected ${box(normal)}`);
     report('a restart restores the size and frame position',
       await until(() => sameBox(second.window(), normal)), `${box(second.window())}, expected ${box(normal)}`);
     const restoredOnScreen = x11Geometry(desk.display, id2);
@@ -200,7 +207,8 @@ export async function windowStateRoundTrip(program, guardMs, reportAs) {
     await desk.close(second, id2, report, 'while maximized');
     checkMaximizedRecord('after maximizing');
 
-    // 3. A restart opens maximized.
+    // 3. A restart opens maximized; closed at once, it keeps the normal position to return to; the next
+    // restart opens maximized again, and unmaximizing returns to the normal size and position.
     const third = desk.start();
     await third.rendered();
     reportChecks(report, third.results);
@@ -209,6 +217,21 @@ export async function windowStateRoundTrip(program, guardMs, reportAs) {
       JSON.stringify(third.window()));
     await desk.close(third, id3, report, 'after the restart');
     checkMaximizedRecord('after a restart that opened maximized');
+
+    const fourth = desk.start();
+    await fourth.rendered();
+    reportChecks(report, fourth.results);
+    const [id4] = visibleWindows(desk.display);
+    report('the window first appears with its normal size, asking to be maximized',
+      firstShown(fourth)?.width === normal.width && firstShown(fourth)?.height === normal.height,
+      JSON.stringify(firstShown(fourth)));
+    report('a second restart opens maximized again', await until(() => fourth.window()?.maximized === true),
+      JSON.stringify(fourth.window()));
+    x11(desk.display, 'wmctrl', '-i', '-r', id4, '-b', 'remove,maximized_vert,maximized_horz');
+    report('unmaximizing returns to the last normal size and position',
+      await until(() => fourth.window()?.maximized === false && sameBox(fourth.window(), normal)),
+      `${box(fourth.window())}, expected ${box(normal)}`);
+    await desk.close(fourth, id4, report, 'after unmaximizing');
   } finally {
     await desk.end();
   }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -33,6 +34,11 @@ void reply_json(WebKitScriptMessageReply* reply, const nlohmann::json& value) {
     JSCValue* result = jsc_value_new_from_json(context, value.dump().c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
+}
+
+std::int64_t epoch_ms() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
 // The window's size, position and state as GTK sees them; before the window is on screen, the size and
@@ -87,6 +93,7 @@ gboolean ProbePlugin::record_first_map(GSignalInvocationHint*, guint n_values, c
     probe.mapped_ = true;
     nlohmann::json line = window_facts(GTK_WINDOW(widget));
     line["event"] = "mapped";
+    line["epochMs"] = epoch_ms();
     probe.append(line.dump());
     return TRUE;
 }
@@ -251,11 +258,7 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
         reply_json(reply,
                    probe.click(request.value("x", 0), request.value("y", 0), request.value("button", 1)));
     } else if (op == "rendered") {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        probe.append(
-            nlohmann::json{{"event", "rendered"},
-                           {"epochMs", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}}
-                .dump());
+        probe.append(nlohmann::json{{"event", "rendered"}, {"epochMs", epoch_ms()}}.dump());
         reply_json(reply, true);
     } else {
         reply_json(reply, {{"error", "unknown op"}});

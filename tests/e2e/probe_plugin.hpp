@@ -12,8 +12,8 @@
 // The script answers {results: [{name, ok, detail}], then: "wait" | "close" | "foreign", foreignUrl}: wait
 // for the window to be closed from outside, close it, or put a page with the address foreignUrl (its
 // markup comes from the probe, nothing is fetched) into the view and run phase "foreign".
-// The probe also appends, whatever the script does: {"event":"mapped", ...} with the size and position a
-// top-level window asks for at the moment it is first put on screen, {"event":"window", ...} with the
+// The probe also appends, whatever the script does: {"event":"mapped", ..., "epochMs":N} with the size a
+// top-level window asks for at the moment it is first put on screen (its position is not known yet), {"event":"window", ...} with the
 // window's size, position and state whenever they change (as GTK sees them; looked at on the window's
 // events and every 100 ms, since the window manager may move the frame after the last event), and
 // {"event":"created"} when the framework creates a window; a start that ends before any window exists appends

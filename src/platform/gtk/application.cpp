@@ -50,6 +50,7 @@ Result<Window*, std::string> Application::create_window(const WindowConfig& conf
     Window& created = *windows_.back();
     g_signal_connect(created.gtk_window(), "destroy", G_CALLBACK(on_window_destroyed), this);
     for (auto& plugin : plugins_) plugin->window_created(*this, created);
+    created.ensure_shown();
     return &created;
 }
 

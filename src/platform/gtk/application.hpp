@@ -37,6 +37,7 @@ class Application {
     // ends the loop at once and its error is returned; the plug-ins then hear nothing more.
     Result<int, std::string> run();
 
+    // The plug-ins see the new window before it is shown (Window::ensure_shown).
     Result<Window*, std::string> create_window(const WindowConfig& config, NewWindowHandler new_window);
     // Nothing when no open window has this label.
     Window* window(std::string_view label);

@@ -100,8 +100,15 @@ desktop::WindowResult<Ok> GtkStateWindow::set_inner_size(desktop::PhysicalSize s
 }
 
 desktop::WindowResult<Ok> GtkStateWindow::maximize() {
-    // GTK sends a resize on its next layout pass but a maximize request at once: the window manager would
-    // take the size from before the resize as the one to return to. Maximize after the layout pass.
+    // Not on screen yet: the window will ask for its normal size and the maximized state together when it
+    // is mapped, and the window manager keeps that size as the one to return to.
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+        gtk_window_maximize(window_);
+        return Ok{};
+    }
+    // On screen, GTK sends a resize on its next layout pass but a maximize request at once: the window
+    // manager would take the size from before the resize as the one to return to. Maximize after the
+    // layout pass.
     g_object_ref(window_);
     g_idle_add_full(
         G_PRIORITY_DEFAULT_IDLE,

@@ -67,8 +67,9 @@ Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_windo
     paint_background(GTK_WIDGET(window_), view_, config.background_color);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
+    // The page starts loading at once; the window itself is shown by ensure_shown().
     webkit_web_view_load_uri(view_, app_url(config.url).c_str());
-    gtk_widget_show_all(GTK_WIDGET(window_));
+    gtk_widget_show(GTK_WIDGET(view_));
 }
 
 Window::~Window() {
@@ -76,6 +77,10 @@ Window::~Window() {
     g_signal_handlers_disconnect_by_data(view_, this);
     channel_.reset();
     g_object_unref(content_);
+}
+
+void Window::ensure_shown() {
+    if (!gtk_widget_get_visible(GTK_WIDGET(window_))) gtk_widget_show(GTK_WIDGET(window_));
 }
 
 Result<Ok, std::string> Window::unminimize() {

@@ -44,6 +44,11 @@ class Window {
     Result<Ok, std::string> unminimize();
     Result<Ok, std::string> set_focus();
 
+    // A new window is not on screen until every plug-in has seen it, so that what they put on it (a saved
+    // size, position or maximized state) is in place when it first appears. The framework then shows it,
+    // unless a plug-in has done so already.
+    void ensure_shown();
+
   private:
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);

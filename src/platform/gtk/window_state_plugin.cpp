@@ -7,6 +7,13 @@
 
 namespace velka::platform::gtk {
 
+namespace {
+
+// How long the window's events must have been quiet before its size and position are taken.
+constexpr guint kSettleMs = 100;
+
+}  // namespace
+
 // One open window: its adapter and the size and position last seen, to tell a move from a resize.
 struct WindowStatePlugin::Tracked {
     WindowStatePlugin* plugin;
@@ -43,6 +50,8 @@ Result<Ok, std::string> WindowStatePlugin::initialize(Application& app) {
 void WindowStatePlugin::window_created(Application&, Window& window) {
     auto tracked = std::make_unique<Tracked>(
         Tracked{this, window.gtk_window(), GtkStateWindow(window.label(), window.gtk_window()), {}, {}});
+    // The window is not on screen yet, so the saved state is in place before it first appears; the keeper
+    // shows it at the end of the restore (or the framework does, after the plug-ins).
     (void)keeper_->restore(tracked->window);
     if (auto position = tracked->window.outer_position()) {
         tracked->position = *position;
@@ -62,11 +71,11 @@ void WindowStatePlugin::window_created(Application&, Window& window) {
 
 gboolean WindowStatePlugin::on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
     auto& tracked = *static_cast<Tracked*>(data);
-    // A window manager changes a window in steps: a maximize may move the frame, resize it and take its
-    // border away, each with an event of its own. Look once every pending event has been handled, so that
-    // the steps in between are not taken for moves of the user's.
-    if (tracked.settle_source == 0)
-        tracked.settle_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_settled, &tracked, nullptr);
+    // A window manager changes a window in steps: a maximize may move the frame, resize it, take its
+    // border away and only then announce the new state, each with an event of its own. Look once the
+    // events have stopped for a moment, so that the steps in between are not taken for moves of the user's.
+    if (tracked.settle_source != 0) g_source_remove(tracked.settle_source);
+    tracked.settle_source = g_timeout_add(kSettleMs, on_settled, &tracked);
     return FALSE;  // let GTK handle the event too
 }
 
