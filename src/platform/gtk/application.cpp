@@ -104,12 +104,14 @@ Result<std::unique_ptr<Application>, std::string> Builder::build(FrameworkContex
     app->handler_ = std::move(handler_);
     app->setup_ = std::move(setup_);
     app->runtime_ = runtime_;
-    app->web_context_ = create_web_context(app->context_);
     app->plugins_ = std::move(plugins_);
     for (auto& plugin : app->plugins_) {
         if (auto initialised = plugin->initialize(*app); !initialised)
             return fail(std::move(initialised.error()));
     }
+    // After the plug-ins: a start that the single-instance plug-in ends has no use for the web view's
+    // context, the costliest step here.
+    app->web_context_ = create_web_context(app->context_);
     return app;
 }
 

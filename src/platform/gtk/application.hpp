@@ -4,7 +4,7 @@
 //
 //   Builder builder;
 //   builder.plugin(...).invoke_handler(handler).setup(hook).async_runtime(runtime);
-//   auto app = builder.build(std::move(context));   // GTK, the web context, plug-ins in order
+//   auto app = builder.build(std::move(context));   // GTK, plug-ins in order, the web context
 //   auto code = (*app)->run();                      // setup hook once the loop is ready; 0 on close
 
 #include "core/result.hpp"
