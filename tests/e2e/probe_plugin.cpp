@@ -28,10 +28,10 @@ std::string read_text(const std::string& path) {
     return text;
 }
 
-void reply_json(WebKitScriptMessageReply* reply, const nlohmann::json& value) {
-    // Kept for the process: a reply value must not outlive the script context it was made in.
-    static JSCContext* context = jsc_context_new();
-    JSCValue* result = jsc_value_new_from_json(context, value.dump().c_str());
+void reply_json(WebKitScriptMessageReply* reply, JSCValue* message, const nlohmann::json& value) {
+    // WebKit reads a reply value through its own current context; the message's is that one, and a value
+    // of another context corrupts the heap (see platform/gtk/jsc_reply.hpp).
+    JSCValue* result = jsc_value_new_from_json(jsc_value_get_context(message), value.dump().c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
 }
@@ -247,7 +247,7 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
     const std::string op = request.is_object() ? request.value("op", "") : "";
     if (op == "state") {
         const char* uri = webkit_web_view_get_uri(probe.view_);
-        reply_json(reply, {{"toplevels", toplevel_count()},
+        reply_json(reply, message, {{"toplevels", toplevel_count()},
                            {"uri", uri ? uri : ""},
                            {"newWindowRequests", probe.new_window_requests_},
                            {"navigationRequests", probe.navigation_requests_},
@@ -255,13 +255,13 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
                            {"developerExtras", webkit_settings_get_enable_developer_extras(
                                                    webkit_web_view_get_settings(probe.view_)) == TRUE}});
     } else if (op == "click") {
-        reply_json(reply,
+        reply_json(reply, message,
                    probe.click(request.value("x", 0), request.value("y", 0), request.value("button", 1)));
     } else if (op == "rendered") {
         probe.append(nlohmann::json{{"event", "rendered"}, {"epochMs", epoch_ms()}}.dump());
-        reply_json(reply, true);
+        reply_json(reply, message, true);
     } else {
-        reply_json(reply, {{"error", "unknown op"}});
+        reply_json(reply, message, {{"error", "unknown op"}});
     }
     return TRUE;
 }

@@ -12,9 +12,10 @@ namespace velka::platform::gtk {
 
 namespace {
 
-// For answers decided before any command runs; we are on the main thread inside the signal.
-void reply_at_once(WebKitScriptMessageReply* reply, const std::string& error_text) {
-    return_envelope(reply, failure_envelope(error_text));
+// For answers decided before any command runs; we are on the main thread inside the signal, so the
+// message's context is WebKit's current one.
+void reply_at_once(WebKitScriptMessageReply* reply, JSCValue* message, const std::string& error_text) {
+    return_envelope(reply, jsc_value_get_context(message), failure_envelope(error_text));
 }
 
 bool is_bytes(JSCValue* value) {
@@ -67,15 +68,15 @@ gboolean MessageChannel::on_message(WebKitUserContentManager*, JSCValue* message
 void MessageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
     bool bytes_payload = false;
     auto read = read_command_message(message_json(message, bytes_payload));
-    if (!read) return reply_at_once(reply, read.error());
+    if (!read) return reply_at_once(reply, message, read.error());
     CommandMessage& parsed = read.value();
 
     const char* page_uri = webkit_web_view_get_uri(view_);
     const CallSource source{window_label_, page_uri ? page_uri : ""};
     if (auto refusal = refuse_call(capability_, source, parsed.command))
-        return reply_at_once(reply, *refusal);
+        return reply_at_once(reply, message, *refusal);
 
-    auto responder = std::make_shared<ScriptResponder>(view_, reply);
+    auto responder = std::make_shared<ScriptResponder>(view_, reply, jsc_value_get_context(message));
     CommandCall call;
     call.name = parsed.command;
     call.args = bytes_payload ? nlohmann::json::object() : std::move(parsed.args);
@@ -90,6 +91,7 @@ void MessageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) 
         handled = false;
     }
     if (!handled) responder->reject(command_not_found(parsed.command));
+    responder->signal_returned();
 }
 
 }  // namespace velka::platform::gtk
