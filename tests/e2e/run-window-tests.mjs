@@ -44,6 +44,8 @@ const scenarios = [
     language: 'uk-UA',
   },
   { name: 'foreign origin', script: 'foreign.js', closedBy: 'the probe', env: {}, language: 'en-US' },
+  // Sustained traffic on the channel: every call answered and the process still whole at the end.
+  { name: 'channel stress', script: 'channel-stress.js', closedBy: 'the probe', env: {}, language: 'en-US' },
   {
     name: 'invalid build configuration',
     program: invalidConfigProbe,
