@@ -93,7 +93,9 @@ async function road() {
     `cards: ${cards().map((card) => `${title(card)}=${card.querySelector('.ping')?.textContent ?? '-'}`).join(', ')}`);
   for (const [name, delay] of Object.entries(expected)) {
     const ms = measured?.[name];
-    check(`latency of ${name} reflects its server's ${delay} ms`, ms != null && ms >= delay && ms < delay + 400, `${ms} ms`);
+    // Node's timers count from the loop's cached clock, so a reply may leave up to a millisecond before the
+    // full delay has passed; the launcher reports whole milliseconds rounded down.
+    check(`latency of ${name} reflects its server's ${delay} ms`, ms != null && ms >= delay - 1 && ms < delay + 400, `${ms} ms`);
   }
   const offline = ctx.offline ? pingOf(cardNamed(ctx.offline)) : null;
   check('an offline server shows no latency figure', offline === null, `${offline} ms`);
