@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace velka::runtime {
 namespace {
@@ -21,6 +23,11 @@ TEST(RunBlocking, ReleasesWhatTheWorkCapturedExactlyOnce) {
     auto shared = std::make_shared<int>(1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(test::run_on(rt, count_inside(rt, shared)), 2);
+        // The answer arrives before the coroutine's frame, which holds a copy, is gone on its worker:
+        // wait (bounded) for the count to settle. A double release never settles back at one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (shared.use_count() != 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(shared.use_count(), 1);
     }
 }
