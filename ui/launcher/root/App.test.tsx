@@ -22,6 +22,7 @@ const api = vi.hoisted(() => ({
   me: { get: vi.fn(), launches: vi.fn(), favorites: vi.fn() },
   news: { unread: vi.fn(), markSeen: vi.fn(), list: vi.fn() },
   servers: { list: vi.fn() },
+  platform: vi.fn(),
 }));
 vi.mock('../bridge/bridge', () => ({ bridge: native }));
 vi.mock('../bridge/platformApi', () => ({ platformApi: api }));
@@ -45,6 +46,8 @@ function mockAll() {
   api.news.markSeen.mockResolvedValue(null);
   api.news.list.mockResolvedValue([]);
   api.servers.list.mockResolvedValue([serverFixture({ name: 'Alpha' })]);
+  api.platform.mockReset();
+  api.platform.mockResolvedValue({ paymentMethods: ['card'], paymentsTestMode: false, paymentProvider: null, cryptoProvider: null });
 }
 
 beforeEach(() => {

@@ -9,7 +9,9 @@ import { ConfigGate } from './gates/ConfigGate';
 import { LoadingGate } from './gates/LoadingGate';
 import { WelcomeGate } from './gates/WelcomeGate';
 import { MainLayout } from './layout/MainLayout';
-import { usePaymentTracker, usePlatformInfo, useUpdater } from './pendingServices';
+import { usePaymentTracker } from '../payment/usePaymentTracker';
+import { usePlatformInfo } from '../payment/usePlatformInfo';
+import { useUpdater } from './pendingServices';
 import { useAccountSession } from './useAccountSession';
 import { useConfigProblem } from './useConfigProblem';
 import { useNavigation } from './useNavigation';
@@ -58,7 +60,10 @@ export function App() {
     go: navigation.go,
     back: navigation.back,
     payment,
-    ...platformInfo,
+    paymentMethods: platformInfo.methods,
+    paymentsTestMode: platformInfo.testMode,
+    paymentProvider: platformInfo.provider,
+    cryptoProvider: platformInfo.cryptoProvider,
     updater,
     news: unread.news,
     markNewsSeen: unread.markNewsSeen,

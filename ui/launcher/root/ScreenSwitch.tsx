@@ -1,5 +1,7 @@
 import type { Dispatch, SetStateAction } from 'react';
 import { CatalogScreen } from '../catalog/CatalogScreen';
+import { ItemsScreen } from '../commerce/ItemsScreen';
+import { PurchasesScreen } from '../commerce/PurchasesScreen';
 import type { CatalogFilters } from '../catalog/catalogFilters';
 import { FavoritesScreen } from '../catalog/FavoritesScreen';
 import { useLocale } from '../locale/useLocale';
@@ -30,7 +32,9 @@ export function ScreenSwitch({ route, session, filters, setFilters }: ScreenSwit
     case 'favorites':
       return session.me ? <FavoritesScreen session={session} /> : <NeedSignIn session={session} />;
     case 'items':
+      return session.me ? <ItemsScreen /> : <NeedSignIn session={session} />;
     case 'purchases':
+      return session.me ? <PurchasesScreen session={session} /> : <NeedSignIn session={session} />;
     case 'profile':
       return session.me ? <PlaceholderScreen title={t(`nav.${route.name}`)} /> : <NeedSignIn session={session} />;
   }

@@ -1,21 +1,8 @@
-import type { PaymentMethod } from '../../shared/contract/enums';
-import type { PaymentTracker, UpdaterState } from '../session/UiSession';
+import type { UpdaterState } from '../session/UiSession';
 
-// Payment tracking, the platform's payment facts and the updater are modules of their own.
-// Until they are part of this build, the root hands every screen their resting state: nothing tracked,
-// no payment facts, no update known.
-const noop = () => {};
+// The updater is a module of its own. Until it is part of this build, the root hands every screen its
+// resting state: no update known.
 const resolved = () => Promise.resolve();
-
-export const restingTracker: PaymentTracker = {
-  pending: null,
-  result: null,
-  settled: 0,
-  start: noop,
-  stopWaiting: noop,
-  dismiss: noop,
-  reset: noop,
-};
 
 export const restingUpdater: UpdaterState = {
   info: null,
@@ -27,28 +14,6 @@ export const restingUpdater: UpdaterState = {
   install: resolved,
 };
 
-export interface PlatformInfoState {
-  paymentMethods: PaymentMethod[] | null;
-  paymentsTestMode: boolean;
-  paymentProvider: string | null;
-  cryptoProvider: string | null;
-}
-
-export const noPlatformInfo: PlatformInfoState = {
-  paymentMethods: null,
-  paymentsTestMode: false,
-  paymentProvider: null,
-  cryptoProvider: null,
-};
-
-export function usePaymentTracker(): PaymentTracker {
-  return restingTracker;
-}
-
 export function useUpdater(): UpdaterState {
   return restingUpdater;
-}
-
-export function usePlatformInfo(): PlatformInfoState {
-  return noPlatformInfo;
 }

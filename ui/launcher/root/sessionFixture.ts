@@ -1,6 +1,19 @@
 import type { CurrentUser } from '../../shared/contract/account';
-import type { UiSession } from '../session/UiSession';
-import { noPlatformInfo, restingTracker, restingUpdater } from './pendingServices';
+import type { PaymentTracker, UiSession } from '../session/UiSession';
+import { restingUpdater } from './pendingServices';
+
+const noop = () => {};
+
+// Nothing tracked and nothing to track: what the tracker answers before any payment.
+export const restingTracker: PaymentTracker = {
+  pending: null,
+  result: null,
+  settled: 0,
+  start: noop,
+  stopWaiting: noop,
+  dismiss: noop,
+  reset: noop,
+};
 
 export const userFixture: CurrentUser = {
   id: 'user-1',
@@ -31,7 +44,10 @@ export function sessionFixture(over: Partial<UiSession> = {}): UiSession {
     go: () => {},
     back: () => {},
     payment: restingTracker,
-    ...noPlatformInfo,
+    paymentMethods: null,
+    paymentsTestMode: false,
+    paymentProvider: null,
+    cryptoProvider: null,
     updater: restingUpdater,
     news: null,
     markNewsSeen: () => {},
