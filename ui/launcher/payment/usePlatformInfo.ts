@@ -31,22 +31,40 @@ function factsOf(info: PlatformInfo | null): PlatformInfoState {
 // Loads the facts once per language, tries again a while after a failure, and refreshes them when the
 // window regains focus after a long time. Facts that arrived earlier stay in force meanwhile.
 export function usePlatformInfo(): PlatformInfoState {
-  const info = useResource(() => platformApi.platform());
   const [last, setLast] = useState<PlatformInfo | null>(null);
   const arrivedAt = useRef<number | null>(null);
-  const { data, error, loading, reload } = info;
+  const retry = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const mounted = useRef(true);
+  const reloadRef = useRef<() => Promise<void>>(() => Promise.resolve());
+
+  // Every failure schedules the next try and every new request drops a scheduled one. This lives in the
+  // loader, not in an effect on the error: two failures with the same error in one render would look
+  // like no change to an effect.
+  const info = useResource(async () => {
+    clearTimeout(retry.current);
+    try {
+      return await platformApi.platform();
+    } catch (failure) {
+      if (mounted.current) retry.current = setTimeout(() => void reloadRef.current(), PLATFORM_RETRY_MS);
+      throw failure;
+    }
+  });
+  const { data, reload } = info;
+  reloadRef.current = reload;
+
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+      clearTimeout(retry.current);
+    };
+  }, []);
 
   useEffect(() => {
     if (data === null) return;
     arrivedAt.current = Date.now();
     setLast(data);
   }, [data]);
-
-  useEffect(() => {
-    if (error === null || loading) return;
-    const timer = setTimeout(() => void reload(), PLATFORM_RETRY_MS);
-    return () => clearTimeout(timer);
-  }, [error, loading, reload]);
 
   useEffect(() => {
     const onFocus = () => {
