@@ -2,7 +2,8 @@
 // The main road in the real window of a dev build, against the platform stand-in on the build's own
 // loopback port: sign-in through the system browser, the catalog with live latencies, filter and search,
 // a favourite, Play, the news; then a restart that finds the session in the secret store, and the news in
-// the other languages.
+// the other languages; then purchases paid, failed and expired on the stand-in's checkout page
+// (purchases-road.mjs).
 //
 //   node tests/e2e/main-road.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
 //
@@ -18,6 +19,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
+import { purchasesRoad } from './purchases-road.mjs';
 import { delay, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
 
 const argument = (name) => {
@@ -99,10 +101,10 @@ function windowId(display) {
 }
 
 // Runs one launcher start with the scenario step; takes the screenshots it asks for.
-async function start(step, { display, home, wrapper, locale, lang, shots = [], extra = {} }) {
+async function start(step, { display, home, wrapper, locale, lang, shots = [], extra = {}, script = 'main-road.js' }) {
   const scriptFile = path.join(home.root, `${step}.js`);
   const resultsFile = path.join(home.root, `${step}.jsonl`);
-  writeFileSync(scriptFile, probeScript('main-road.js'));
+  writeFileSync(scriptFile, probeScript(script));
   const env = launcherEnv(display.display, home, {
     LANG: lang,
     VELKA_PROBE_SCRIPT: scriptFile,
@@ -178,6 +180,8 @@ try {
   await start('news', { display, home, wrapper, locale: 'es', lang: 'es_ES.UTF-8', shots: ['news-es.png'] });
   report('restart', 'no second sign-in went to the browser',
     opened().filter((uri) => uri.startsWith(`${origin}/launcher/authorize?`)).length === signIns, opened().join(' '));
+
+  await purchasesRoad({ start, report, opened, origin, home, startOptions: { display, home, wrapper, locale: 'en', lang: 'en_US.UTF-8' } });
 } finally {
   await display.stop();
   server.closeAllConnections?.();
