@@ -79,6 +79,7 @@ export async function purchasesRoad({ start, report, opened, origin, home, start
     const banner = banners.find((result) => result.outcome === outcome && result.ok);
     if (!payment?.ok || !banner) continue;
     const waited = banner.bannerAt - payment.at;
+    console.log(`# ${outcome}: the banner told it ${waited} ms after the payment page answered`);
     report('purchases', `the banner told “${outcome}” within the poll interval`,
       waited <= POLL_INTERVAL_MS + RENDER_ALLOWANCE_MS, `${waited} ms after the payment page answered`);
   }

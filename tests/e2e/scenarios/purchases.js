@@ -61,7 +61,7 @@ async function putInCart(productId) {
 async function openPurchases() {
   await open(0, 'Servers');
   const shown = await open(4, 'Purchases');
-  return shown && until(() => payButton() || cartLines().length === 0 ? true : null);
+  return shown && until(() => cartLines().length > 0 || cartCard()?.innerText.includes('Your cart is empty'));
 }
 
 async function consentAndPay(method) {
