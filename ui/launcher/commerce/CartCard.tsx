@@ -40,13 +40,13 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
   const line = (item: CartLine) => {
     const busy = removal.busy.has(item.productId);
     return (
-      <li key={item.productId} className="kv-between">
+      <li key={item.productId} className="kv-row kv-between" style={{ flexWrap: 'nowrap' }}>
         <span>
           {item.product.title}
           {item.product.serverName && <span className="kv-faint"> · {item.product.serverName}</span>}
           {item.quantity > 1 && <span className="kv-faint"> × {item.quantity}</span>}
         </span>
-        <span className="kv-row" style={{ gap: 8 }}>
+        <span className="kv-row" style={{ flex: 'none', gap: 8 }}>
           <span>{money(item.lineTotalCents, item.product.currency)}</span>
           <button
             type="button"
@@ -76,7 +76,7 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
             </Notice>
           ))}
         <hr className="kv-divider" />
-        <div className="kv-between">
+        <div className="kv-row kv-between">
           <strong>{t('purchases.total')}</strong>
           <strong>{money(data.totalCents, data.currency)}</strong>
         </div>

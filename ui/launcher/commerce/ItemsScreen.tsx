@@ -21,7 +21,8 @@ export function ItemsScreen() {
   const card = (item: Entitlement) => {
     const problem = deliveryProblem(item);
     return (
-      <li key={item.id} className="kv-card kv-card-tight kv-between" style={{ alignItems: 'flex-start' }}>
+      <li key={item.id} className="kv-card kv-card-tight kv-row kv-between"
+        style={{ alignItems: 'flex-start', flexWrap: 'nowrap' }}>
         <div className="kv-stack" style={{ gap: 4 }}>
           <strong>{item.title}</strong>
           <span className="kv-faint">
