@@ -74,6 +74,21 @@ describe('paying', () => {
     expect(api.shop.cart).toHaveBeenCalledTimes(2);
   });
 
+  it('sends one checkout for two quick clicks', async () => {
+    let answer: (value: unknown) => void = () => {};
+    api.shop.checkout.mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    await show();
+    consent();
+    const button = payButton()!;
+    act(() => {
+      button.click();
+      button.click();
+    });
+    await act(async () => answer({ orderId: 'order-9', checkoutUrl: CHECKOUT_URL }));
+    expect(api.shop.checkout).toHaveBeenCalledTimes(1);
+    expect(native.openCheckout).toHaveBeenCalledTimes(1);
+  });
+
   it('lists the crypto notes when crypto is chosen, tied to its radio', async () => {
     await show();
     expect(screen.queryByText('You pay the network fees.')).toBeNull();

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import type { PaymentMethod } from '../../shared/contract/enums';
 import { bridge } from '../bridge/bridge';
 import { nativeErrorText } from '../bridge/errors';
@@ -23,8 +23,12 @@ export function useCheckout(session: UiSession, afterAttempt: () => void): Check
   const [method, setMethod] = useState<PaymentMethod>(INITIAL_METHOD);
   const [paying, setPaying] = useState(false);
   const [payError, setPayError] = useState('');
+  // one checkout at a time, even for two clicks before the button shows that it is busy
+  const running = useRef(false);
 
   const pay = async () => {
+    if (running.current) return;
+    running.current = true;
     const chosen = effectiveMethod(method, session.paymentMethods);
     setPaying(true);
     setPayError('');
@@ -43,6 +47,7 @@ export function useCheckout(session: UiSession, afterAttempt: () => void): Check
         setPayError(getLocaleHelpers().t('purchases.openFailed', { error: nativeErrorText(error) }));
       }
     } finally {
+      running.current = false;
       setPaying(false);
       afterAttempt();
     }
