@@ -4,12 +4,13 @@ import { initialCatalogFilters, type CatalogFilters } from '../catalog/catalogFi
 import { readCatalogCache } from '../catalog/catalogCache';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
+import { useUpdater } from '../updater/useUpdater';
 import { BootFailedGate } from './gates/BootFailedGate';
 import { ConfigGate } from './gates/ConfigGate';
 import { LoadingGate } from './gates/LoadingGate';
 import { WelcomeGate } from './gates/WelcomeGate';
 import { MainLayout } from './layout/MainLayout';
-import { usePaymentTracker, usePlatformInfo, useUpdater } from './pendingServices';
+import { usePaymentTracker, usePlatformInfo } from './pendingServices';
 import { useAccountSession } from './useAccountSession';
 import { useConfigProblem } from './useConfigProblem';
 import { useNavigation } from './useNavigation';

@@ -1,11 +1,9 @@
 import type { PaymentMethod } from '../../shared/contract/enums';
-import type { PaymentTracker, UpdaterState } from '../session/UiSession';
+import type { PaymentTracker } from '../session/UiSession';
 
-// Payment tracking, the platform's payment facts and the updater are modules of their own.
-// Until they are part of this build, the root hands every screen their resting state: nothing tracked,
-// no payment facts, no update known.
+// Payment tracking and the platform's payment facts are modules of their own. Until they are part of this
+// build, the root hands every screen their resting state: nothing tracked, no payment facts.
 const noop = () => {};
-const resolved = () => Promise.resolve();
 
 export const restingTracker: PaymentTracker = {
   pending: null,
@@ -15,16 +13,6 @@ export const restingTracker: PaymentTracker = {
   stopWaiting: noop,
   dismiss: noop,
   reset: noop,
-};
-
-export const restingUpdater: UpdaterState = {
-  info: null,
-  checking: false,
-  installing: false,
-  checkError: '',
-  installError: '',
-  check: resolved,
-  install: resolved,
 };
 
 export interface PlatformInfoState {
@@ -43,10 +31,6 @@ export const noPlatformInfo: PlatformInfoState = {
 
 export function usePaymentTracker(): PaymentTracker {
   return restingTracker;
-}
-
-export function useUpdater(): UpdaterState {
-  return restingUpdater;
 }
 
 export function usePlatformInfo(): PlatformInfoState {

@@ -1,6 +1,6 @@
 import type { CurrentUser } from '../../shared/contract/account';
-import type { UiSession } from '../session/UiSession';
-import { noPlatformInfo, restingTracker, restingUpdater } from './pendingServices';
+import type { UiSession, UpdaterState } from '../session/UiSession';
+import { noPlatformInfo, restingTracker } from './pendingServices';
 
 export const userFixture: CurrentUser = {
   id: 'user-1',
@@ -14,6 +14,17 @@ export const userFixture: CurrentUser = {
   linkedAccounts: [],
   wipeEmails: false,
   createdAt: '2024-03-18T10:22:31.000Z',
+};
+
+// An updater that has not checked yet and does nothing when asked.
+export const idleUpdater: UpdaterState = {
+  info: null,
+  checking: false,
+  installing: false,
+  checkError: '',
+  installError: '',
+  check: async () => {},
+  install: async () => {},
 };
 
 // A complete session for screen tests: signed in unless `me` is overridden with null.
@@ -32,7 +43,7 @@ export function sessionFixture(over: Partial<UiSession> = {}): UiSession {
     back: () => {},
     payment: restingTracker,
     ...noPlatformInfo,
-    updater: restingUpdater,
+    updater: idleUpdater,
     news: null,
     markNewsSeen: () => {},
     ...over,
