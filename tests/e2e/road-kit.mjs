@@ -104,8 +104,9 @@ function windowId(display) {
   return found.stdout.trim().split('\n')[0] || null;
 }
 
-// Runs one launcher start with the scenario file's `step`; reports its checks and its exit. With
-// shotsDir, each later "rendered" report of the page asks for the next of `shots`.
+// Runs one launcher start with the scenario file's `step`; reports its checks and its exit, and answers
+// the exit with the checks. With shotsDir, each later "rendered" report of the page asks for the next of
+// `shots`.
 export async function startStep(step, options) {
   const { tally, display, home, wrapper, scenario, lang, guardMs, shotsDir = null, shots = [], context = {} } = options;
   const scriptFile = path.join(home.root, `${step}.js`);
@@ -137,10 +138,9 @@ export async function startStep(step, options) {
     await delay(100);
   }
   const result = await run.exited;
-  for (const line of readResults(resultsFile)) {
-    for (const check of line.results ?? []) tally.report(step, check.name, check.ok, check.detail);
-  }
+  const checks = readResults(resultsFile).flatMap((line) => line.results ?? []);
+  for (const check of checks) tally.report(step, check.name, check.ok, check.detail);
   tally.report(step, 'the window closes and the process ends with exit code 0', !result.timedOut && result.code === 0,
     result.timedOut ? `no exit within ${guardMs} ms` : `code ${result.code} signal ${result.signal}\n${result.stderr}`);
-  return result;
+  return { ...result, checks };
 }

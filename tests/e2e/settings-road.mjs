@@ -38,22 +38,36 @@ function launcherTexts() {
   return tables;
 }
 
+// Texts of the profile editor's own table in one language.
+function profileEditorTexts(locale, keys) {
+  const source = readFileSync(path.join(here, '../../ui/shared/profile/profileEditorTexts.ts'), 'utf8');
+  const table = source.slice(source.indexOf(`  ${locale}: {`));
+  return Object.fromEntries(
+    keys.map((key) => [key, JSON.parse(new RegExp(`^ {4}${key}: ("(?:[^"\\\\]|\\\\.)*"),$`, 'm').exec(table)[1])]),
+  );
+}
+
 const profile = { displayName: 'Nova Ivanka', bio: 'Rust at night, Minecraft on Sundays.' };
-const signInCount = (opened) => opened().filter((uri) => uri.startsWith(`${origin}/launcher/authorize?`)).length;
+const signInPage = new RegExp(`^${origin}(/en|/es)?/launcher/authorize\\?`);
+const signInCount = (opened) => opened().filter((uri) => signInPage.test(uri)).length;
 
 const steps = [
   {
     step: 'settings',
     lang: 'en_US.UTF-8',
     shots: ['settings-en.png', 'profile-saved.png', 'settings-uk.png'],
-    after({ platform, opened }) {
+    after({ platform, opened, checks }) {
       tally.report('settings', 'the sign-in page went to the system browser', signInCount(opened) === 1, opened().join(' '));
       const user = account(platform, IVANKA_ID)?.user ?? {};
       tally.report('settings', 'the stand-in stored the nickname and the bio',
         user.displayName === profile.displayName && user.bio === profile.bio, JSON.stringify({ ...user, avatarDataUrl: undefined }));
-      const avatar = user.avatarDataUrl ?? '';
-      tally.report('settings', 'the stand-in stored the picture as a WebP data URL within the account limit',
-        avatar.startsWith('data:image/webp;base64,') && avatar.length <= 87_407, avatar.slice(0, 40));
+      const avatar = user.avatarDataUrl ?? null;
+      if (checks.some((check) => check.name === 'this web view writes WebP')) {
+        tally.report('settings', 'the stand-in stored the picture as a WebP data URL within the account limit',
+          avatar?.startsWith('data:image/webp;base64,') && avatar.length <= 87_407, String(avatar).slice(0, 40));
+      } else {
+        tally.report('settings', 'the refused picture never reached the stand-in', avatar === null, String(avatar).slice(0, 40));
+      }
     },
   },
   { step: 'restart', lang: 'en_US.UTF-8', shots: ['welcome-after-sign-out.png'] },
@@ -82,12 +96,15 @@ try {
     steamPath,
     games: ['Steam: found', 'Rust: installed', 'CS2: not installed', 'Minecraft: installed'],
     profile,
+    editor: profileEditorTexts('en', ['unsaved', 'photoError']),
     // the dev build carries no update endpoint
     updateNotice: 'settings.updatesNotConfigured',
   };
   for (const { step, lang, shots = [], after } of steps) {
-    await startStep(step, { tally, display, home, wrapper, lang, guardMs, shotsDir, shots, scenario: 'settings.js', context });
-    after?.({ platform, opened });
+    const { checks } = await startStep(step, {
+      tally, display, home, wrapper, lang, guardMs, shotsDir, shots, scenario: 'settings.js', context,
+    });
+    after?.({ platform, opened, checks });
   }
 } finally {
   await display.stop();

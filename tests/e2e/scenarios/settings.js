@@ -140,6 +140,15 @@ async function choosePicture(input) {
   input.dispatchEvent(new Event('change', { bubbles: true }));
 }
 
+// Whether this web view can write WebP at all: WebKitGTK falls back to PNG, and the editor must then refuse
+// the picture with its processing message (the product's web view writes WebP).
+function writesWebp() {
+  const canvas = document.createElement('canvas');
+  canvas.width = 2;
+  canvas.height = 2;
+  return canvas.toDataURL('image/webp').startsWith('data:image/webp;base64,');
+}
+
 async function editProfile() {
   document.querySelector('.side-profile-button')?.click();
   const form = await until(() => document.querySelector('form.kv-profile-form'));
@@ -148,22 +157,28 @@ async function editProfile() {
   const [nameInput] = form.querySelectorAll('input.kv-input');
   setField(nameInput, ctx.profile.displayName);
   setField(form.querySelector('textarea'), ctx.profile.bio);
+  const webp = writesWebp();
+  check(`this web view ${webp ? 'writes' : 'cannot write'} WebP`, true);
   await choosePicture(form.querySelector('input[type=file]'));
-  const preview = await until(() => {
-    const src = document.querySelector('.kv-profile-identity .kv-avatar img')?.getAttribute('src') ?? '';
-    return !form.querySelector('fieldset').disabled && src.startsWith('data:image/webp;base64,') ? src : null;
-  }, 20000);
-  check('the chosen PNG becomes a WebP avatar in the preview', preview,
-    document.querySelector('[role=status] .kv-notice')?.textContent ?? 'no picture');
+  const processed = await until(() => !form.querySelector('fieldset').disabled && form.querySelector('.kv-profile-actions .kv-faint')?.textContent === ctx.editor.unsaved, 20000);
+  check('the chosen picture is processed', processed, form.querySelector('.kv-profile-actions')?.textContent);
+  const preview = () => document.querySelector('.kv-profile-identity .kv-avatar img')?.getAttribute('src') ?? '';
+  const notice = () => document.querySelector('.kv-profile [role=status] .kv-notice')?.textContent ?? '';
+  if (webp) {
+    check('the chosen PNG becomes a WebP avatar in the preview', preview().startsWith('data:image/webp;base64,'), notice());
+  } else {
+    check('without WebP the editor refuses the picture with its processing message and keeps the initials',
+      notice() === ctx.editor.photoError && preview() === '', `${notice()} ${preview().slice(0, 30)}`);
+  }
   form.querySelector('button[type=submit]').click();
   const saved = await until(() => document.querySelector('.kv-profile [role=status] .kv-notice-success'), 20000);
-  check('saving the profile reports success', saved, document.querySelector('.kv-profile [role=status]')?.textContent);
+  check('saving the profile reports success', saved, notice());
   const sidebar = await until(() => {
     const button = document.querySelector('.side-profile-button');
-    return button?.querySelector('.side-profile-name')?.textContent === ctx.profile.displayName &&
-      button.querySelector('.kv-avatar img') ? button : null;
+    const picture = Boolean(button?.querySelector('.kv-avatar img'));
+    return button?.querySelector('.side-profile-name')?.textContent === ctx.profile.displayName && picture === webp;
   });
-  check('the sidebar shows the new nickname and the picture', sidebar,
+  check(`the sidebar shows the new nickname${webp ? ' and the picture' : ''}`, sidebar,
     document.querySelector('.side-profile-button')?.innerHTML.slice(0, 300));
   await shot();
 }
