@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import { serverFixture } from '../../shared/servers/serverFixture';
@@ -17,6 +17,8 @@ const native = vi.hoisted(() => ({
   ping: vi.fn(),
   launch: vi.fn(),
   openSite: vi.fn(),
+  checkUpdate: vi.fn(),
+  installUpdate: vi.fn(),
 }));
 const api = vi.hoisted(() => ({
   me: { get: vi.fn(), launches: vi.fn(), favorites: vi.fn() },
@@ -40,6 +42,7 @@ function mockAll() {
   native.authStatus.mockResolvedValue(true);
   native.cancelSignIn.mockResolvedValue(true);
   native.ping.mockResolvedValue(20);
+  native.checkUpdate.mockResolvedValue({ configured: false, available: false, version: null, notes: null });
   api.me.get.mockResolvedValue(userFixture);
   api.me.launches.mockResolvedValue([]);
   api.news.unread.mockResolvedValue({ count: 0, since: '2026-01-01T00:00:00Z' });
@@ -241,5 +244,35 @@ describe('unread news', () => {
     await flush();
     expect(api.news.markSeen).toHaveBeenCalledTimes(1);
     expect(screen.getByRole('button', { name: 'News' }).getAttribute('aria-current')).toBe('page');
+  });
+});
+
+describe('sidebar foot', () => {
+  it('shows the update card once the automatic check finds a release, with its refused install', async () => {
+    vi.useFakeTimers();
+    native.checkUpdate.mockResolvedValue({ configured: true, available: true, version: '1.2.0', notes: null });
+    native.installUpdate.mockRejectedValue({ code: 'update_failed', message: 'x' });
+    await start();
+    expect(document.querySelector('.side-update')).toBeNull();
+    await act(async () => void (await vi.advanceTimersByTimeAsync(5_000)));
+    expect(native.installUpdate).toHaveBeenCalledTimes(1);
+    const card = document.querySelector('.side-update') as HTMLElement;
+    expect(card.querySelector('strong')?.textContent).toBe('Version 1.2.0 is available');
+    expect(card.querySelector('.side-update-error')?.textContent).toBe(
+      "The update didn't download or failed its signature check.",
+    );
+  });
+
+  it("shows the account's avatar on the profile button", async () => {
+    const avatar = 'data:image/webp;base64,UklGRg==';
+    api.me.get.mockResolvedValue({ ...userFixture, displayName: 'Ivanka Petrenko', profileAccent: 'violet' });
+    await start();
+    const button = document.querySelector('.side-profile-button') as HTMLElement;
+    expect(button.querySelector('.kv-avatar')?.textContent).toBe('IP');
+    expect(button.querySelector('.kv-avatar')?.getAttribute('data-accent')).toBe('violet');
+    api.me.get.mockResolvedValue({ ...userFixture, avatarDataUrl: avatar });
+    cleanup();
+    await start();
+    expect(document.querySelector('.side-profile-button img')?.getAttribute('src')).toBe(avatar);
   });
 });

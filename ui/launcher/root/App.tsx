@@ -4,6 +4,7 @@ import { initialCatalogFilters, type CatalogFilters } from '../catalog/catalogFi
 import { readCatalogCache } from '../catalog/catalogCache';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
+import { useUpdater } from '../updater/useUpdater';
 import { BootFailedGate } from './gates/BootFailedGate';
 import { ConfigGate } from './gates/ConfigGate';
 import { LoadingGate } from './gates/LoadingGate';
@@ -11,7 +12,6 @@ import { WelcomeGate } from './gates/WelcomeGate';
 import { MainLayout } from './layout/MainLayout';
 import { usePaymentTracker } from '../payment/usePaymentTracker';
 import { usePlatformInfo } from '../payment/usePlatformInfo';
-import { useUpdater } from './pendingServices';
 import { useAccountSession } from './useAccountSession';
 import { useConfigProblem } from './useConfigProblem';
 import { useNavigation } from './useNavigation';

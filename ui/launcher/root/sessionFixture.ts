@@ -1,6 +1,5 @@
 import type { CurrentUser } from '../../shared/contract/account';
-import type { PaymentTracker, UiSession } from '../session/UiSession';
-import { restingUpdater } from './pendingServices';
+import type { PaymentTracker, UiSession, UpdaterState } from '../session/UiSession';
 
 const noop = () => {};
 
@@ -29,6 +28,17 @@ export const userFixture: CurrentUser = {
   createdAt: '2024-03-18T10:22:31.000Z',
 };
 
+// An updater that has not checked yet and does nothing when asked.
+export const idleUpdater: UpdaterState = {
+  info: null,
+  checking: false,
+  installing: false,
+  checkError: '',
+  installError: '',
+  check: async () => {},
+  install: async () => {},
+};
+
 // A complete session for screen tests: signed in unless `me` is overridden with null.
 export function sessionFixture(over: Partial<UiSession> = {}): UiSession {
   const done = async () => {};
@@ -48,7 +58,7 @@ export function sessionFixture(over: Partial<UiSession> = {}): UiSession {
     paymentsTestMode: false,
     paymentProvider: null,
     cryptoProvider: null,
-    updater: restingUpdater,
+    updater: idleUpdater,
     news: null,
     markNewsSeen: () => {},
     ...over,
