@@ -10,8 +10,10 @@
 // through a private XDG configuration: it records every URI and follows an http one with curl, the way
 // a browser follows the sign-in page's redirect back to the launcher. Every launcher start runs under a
 // private D-Bus session with an unlocked gnome-keyring whose files stay in the run's private home, so a
-// later start sees what an earlier one stored. With --shots the window is photographed at the scenario's
-// points (catalog with latencies, launch result, news per language).
+// later start sees what an earlier one stored. A last start has the platform forget the session while
+// the launcher runs: Play meets the 401 and must bring the window back to the welcome gate. With --shots
+// the window is photographed at the scenario's points (catalog with latencies, launch result, news per
+// language).
 //
 // Prints one line per check and a last line "main road: P passed, F failed"; exits 1 on any failure.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -98,8 +100,9 @@ function windowId(display) {
   return found.stdout.trim().split('\n')[0] || null;
 }
 
-// Runs one launcher start with the scenario step; takes the screenshots it asks for.
-async function start(step, { display, home, wrapper, locale, lang, shots = [], extra = {} }) {
+// Runs one launcher start with the scenario step; takes the screenshots it asks for. A step that pauses
+// for `actions` (without screenshots) gets them run, in order, at its pauses.
+async function start(step, { display, home, wrapper, locale, lang, shots = [], actions = [], extra = {} }) {
   const scriptFile = path.join(home.root, `${step}.js`);
   const resultsFile = path.join(home.root, `${step}.jsonl`);
   writeFileSync(scriptFile, probeScript('main-road.js'));
@@ -114,13 +117,18 @@ async function start(step, { display, home, wrapper, locale, lang, shots = [], e
   run.exited.then((result) => (ended = result));
   let taken = 0;
   while (!ended) {
-    // The first "rendered" report is the page's first render; each later one asks for a screenshot.
+    // The first "rendered" report is the page's first render; each later one asks for a screenshot (or
+    // an action).
     const asked = readResults(resultsFile).filter((line) => line.event === 'rendered').length - 1;
-    if (asked > taken && taken < shots.length) {
+    if (asked > taken && taken < shots.length + actions.length) {
       const window = windowId(display.display);
-      const file = path.join(shotsDir, shots[taken]);
-      if (window) execFileSync('import', ['-window', window, file], { env: { ...process.env, DISPLAY: display.display } });
-      console.log(`# screenshot: ${file}`);
+      if (taken < shots.length) {
+        const file = path.join(shotsDir, shots[taken]);
+        if (window) execFileSync('import', ['-window', window, file], { env: { ...process.env, DISPLAY: display.display } });
+        console.log(`# screenshot: ${file}`);
+      } else {
+        await actions[taken - shots.length]();
+      }
       taken++;
       spawnSync('xdotool', ['mousemove', '--window', window ?? '', '4', String(4 + (taken % 2))], {
         env: { ...process.env, DISPLAY: display.display },
@@ -178,6 +186,17 @@ try {
   await start('news', { display, home, wrapper, locale: 'es', lang: 'es_ES.UTF-8', shots: ['news-es.png'] });
   report('restart', 'no second sign-in went to the browser',
     opened().filter((uri) => uri.startsWith(`${origin}/launcher/authorize?`)).length === signIns, opened().join(' '));
+
+  // The platform stops knowing the stored session while the launcher runs: Play meets the 401 first.
+  await start('session-end', {
+    display,
+    home,
+    wrapper,
+    locale: 'en',
+    lang: 'en_US.UTF-8',
+    actions: [() => platform.state.tokens?.clear()],
+    extra: { play: 'Velka Rust | Main', endedNotice: 'Your session has ended. Please sign in again.' },
+  });
 } finally {
   await display.stop();
   server.closeAllConnections?.();
