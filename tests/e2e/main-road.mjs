@@ -11,8 +11,10 @@
 // through a private XDG configuration: it records every URI and follows an http one with curl, the way
 // a browser follows the sign-in page's redirect back to the launcher. Every launcher start runs under a
 // private D-Bus session with an unlocked gnome-keyring whose files stay in the run's private home, so a
-// later start sees what an earlier one stored. With --shots the window is photographed at the scenario's
-// points (catalog with latencies, launch result, news per language).
+// later start sees what an earlier one stored. A last start has the platform forget the session while
+// the launcher runs: Play meets the 401 and must bring the window back to the welcome gate. With --shots
+// the window is photographed at the scenario's points (catalog with latencies, launch result, news per
+// language).
 //
 // Prints one line per check and a last line "main road: P passed, F failed"; exits 1 on any failure.
 import { mkdirSync } from 'node:fs';
@@ -29,9 +31,9 @@ const tally = createTally();
 const report = tally.report;
 
 // One launcher start with a step of the main-road scenario.
-const start = (step, { locale, lang, shots = [], extra = {}, display, home, wrapper, script = 'main-road.js' }) =>
+const start = (step, { locale, lang, shots = [], actions = [], extra = {}, display, home, wrapper, script = 'main-road.js' }) =>
   startStep(step, {
-    tally, display, home, wrapper, lang, guardMs, shotsDir, shots,
+    tally, display, home, wrapper, lang, guardMs, shotsDir, shots, actions,
     scenario: script,
     context: { locale, ...extra },
   });
@@ -80,6 +82,17 @@ try {
     opened().filter((uri) => uri.startsWith(`${origin}/launcher/authorize?`)).length === signIns, opened().join(' '));
 
   await purchasesRoad({ start, report, opened, origin, home, startOptions: { display, home, wrapper, locale: 'en', lang: 'en_US.UTF-8' } });
+
+  // The platform stops knowing the stored session while the launcher runs: Play meets the 401 first.
+  await start('session-end', {
+    display,
+    home,
+    wrapper,
+    locale: 'en',
+    lang: 'en_US.UTF-8',
+    actions: [() => platform.state.tokens?.clear()],
+    extra: { play: 'Velka Rust | Main', endedNotice: 'Your session has ended. Please sign in again.' },
+  });
 } finally {
   await display.stop();
   server.closeAllConnections?.();

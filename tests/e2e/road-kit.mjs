@@ -106,9 +106,10 @@ function windowId(display) {
 
 // Runs one launcher start with the scenario file's `step`; reports its checks and its exit, and answers
 // the exit with the checks. With shotsDir, each later "rendered" report of the page asks for the next of
-// `shots`.
+// `shots`; after them, for the next of `actions`.
 export async function startStep(step, options) {
-  const { tally, display, home, wrapper, scenario, lang, guardMs, shotsDir = null, shots = [], context = {} } = options;
+  const { tally, display, home, wrapper, scenario, lang, guardMs, shotsDir = null, shots = [], actions = [], context = {} } =
+    options;
   const scriptFile = path.join(home.root, `${step}.js`);
   const resultsFile = path.join(home.root, `${step}.jsonl`);
   writeFileSync(scriptFile, probeScript(scenario));
@@ -123,13 +124,18 @@ export async function startStep(step, options) {
   run.exited.then((result) => (ended = result));
   let taken = 0;
   while (!ended) {
-    // The first "rendered" report is the page's first render; each later one asks for a screenshot.
+    // The first "rendered" report is the page's first render; each later one asks for a screenshot, or
+    // once the screenshots are taken, for the next of `actions` (run here, outside the window).
     const asked = readResults(resultsFile).filter((line) => line.event === 'rendered').length - 1;
-    if (asked > taken && taken < shots.length) {
+    if (asked > taken && taken < shots.length + actions.length) {
       const window = windowId(display.display);
-      const file = path.join(shotsDir, shots[taken]);
-      if (window) execFileSync('import', ['-window', window, file], { env: { ...process.env, DISPLAY: display.display } });
-      console.log(`# screenshot: ${file}`);
+      if (taken < shots.length) {
+        const file = path.join(shotsDir, shots[taken]);
+        if (window) execFileSync('import', ['-window', window, file], { env: { ...process.env, DISPLAY: display.display } });
+        console.log(`# screenshot: ${file}`);
+      } else {
+        await actions[taken - shots.length]();
+      }
       taken++;
       spawnSync('xdotool', ['mousemove', '--window', window ?? '', '4', String(4 + (taken % 2))], {
         env: { ...process.env, DISPLAY: display.display },

@@ -117,6 +117,39 @@ describe('gates', () => {
   });
 });
 
+describe('without a working credential store', () => {
+  const unreadable = { code: 'keyring', message: 'Не вдалося прочитати вхід із захищеного сховища системи' };
+
+  it('offers browsing without an account on the account gate, so the catalog stays usable', async () => {
+    native.authStatus.mockRejectedValue(unreadable);
+    await start();
+    expect(heading()).toBe("Couldn't load your account");
+    fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
+    await flush();
+    expect(heading()).toBe('Servers');
+    expect(screen.getByText('Alpha')).toBeTruthy();
+    expect(api.me.get).not.toHaveBeenCalled();
+  });
+
+  it('says a failed sign-out once when its text is the gate\'s own', async () => {
+    native.authStatus.mockRejectedValue(unreadable);
+    await start();
+    native.signOut.mockRejectedValue({ code: 'keyring', message: 'Не вдалося видалити вхід із захищеного сховища системи' });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sign out' })));
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.getAllByRole('alert').map((a) => a.textContent)).toEqual([
+      "Couldn't update your sign-in in the system's secure storage. Please try again.",
+    ]);
+  });
+
+  it('keeps the gate as it was for an account that fails to load for another reason', async () => {
+    api.me.get.mockRejectedValue(new ApiError(500, 'boom', 'Platform broke'));
+    await start();
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.queryByRole('button', { name: 'Continue without an account' })).toBeNull();
+  });
+});
+
 describe('sign-in and session', () => {
   it('stops a sign-in left open in the browser and tries once more', async () => {
     native.authStatus.mockResolvedValue(false);

@@ -80,8 +80,10 @@ export function App() {
         retrying={account.retrying}
         signingOut={account.signingOut}
         hasSavedCatalog={hasSavedCatalog}
+        offerGuest={account.storeUnreadable}
         onRetry={() => void account.refresh()}
         onSavedCatalog={browseAsGuest}
+        onGuest={browseAsGuest}
         onSignOut={() => void account.signOut()}
       />
     );
