@@ -5,7 +5,6 @@
 #include "app/updater_plugin.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/opener.hpp"
-#include "shell/app_context.hpp"
 
 #include <functional>
 #include <memory>
@@ -35,7 +34,6 @@ class OpenerPlugin final : public platform::gtk::Plugin {
 
 std::unique_ptr<OpenerPlugin> opener_plugin();
 
-// Configured from the application configuration's updater settings.
-std::unique_ptr<UpdaterPlugin> updater_plugin(const shell::UpdaterSettings& settings);
+std::unique_ptr<UpdaterPlugin> updater_plugin();
 
 }  // namespace velka::app

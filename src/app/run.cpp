@@ -56,7 +56,7 @@ void run_with_test_hooks(std::vector<std::string> process_arguments, TestHooks h
     std::unique_ptr<OpenerPlugin> opener = opener_plugin();
     platform::Opener& system_opener = opener->opener();
     builder.plugin(std::move(opener));
-    std::unique_ptr<UpdaterPlugin> updater = updater_plugin(shell::app_config().updater);
+    std::unique_ptr<UpdaterPlugin> updater = updater_plugin();
     update::BeforeExit before_exit = updater->before_exit_step();
     builder.plugin(std::move(updater));
     for (auto& plugin : hooks.plugins) builder.plugin(std::move(plugin));

@@ -63,7 +63,7 @@ TEST(BeforeExitStep, WritesTheWindowStateFileWhileTheWindowStillStands) {
     runtime::Runtime runtime({.workers = 1, .blocking_threads = 1});
     gtk::Builder builder;
     builder.plugin(std::make_unique<gtk::WindowStatePlugin>());
-    auto updater = std::make_unique<UpdaterPlugin>(shell::UpdaterSettings{});
+    auto updater = std::make_unique<UpdaterPlugin>();
     update::BeforeExit step = updater->before_exit_step();
     builder.plugin(std::move(updater));
     builder.async_runtime(runtime);
