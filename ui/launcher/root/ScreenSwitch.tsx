@@ -6,6 +6,7 @@ import { useLocale } from '../locale/useLocale';
 import { NewsScreen } from '../news/NewsScreen';
 import type { Route, UiSession } from '../session/UiSession';
 import { NeedSignIn } from '../view/NeedSignIn';
+import { ServerPage } from '../server/ServerPage';
 import { PlaceholderScreen } from './PlaceholderScreen';
 
 export interface ScreenSwitchProps {
@@ -24,7 +25,7 @@ export function ScreenSwitch({ route, session, filters, setFilters }: ScreenSwit
     case 'news':
       return <NewsScreen session={session} />;
     case 'server':
-      return <PlaceholderScreen title={t('catalog.details')} onBack={session.back} />;
+      return <ServerPage slug={route.slug} session={session} />;
     case 'settings':
       return <PlaceholderScreen title={t('nav.settings')} />;
     case 'favorites':
