@@ -106,7 +106,7 @@ describe('HistoryChart for screen readers', () => {
   it('lists the measured slots in a hidden table', () => {
     const { view } = renderChart(historyFixture([{ players: 3, onlineRatio: 0.5 }, ...unmeasured(1), { players: null, onlineRatio: null }]));
     const table = view.container.querySelector('table')!;
-    expect(table.className).toBe('kv-visually-hidden');
+    expect(table.parentElement?.className).toBe('kv-visually-hidden');
     expect(table.querySelector('caption')?.textContent).toBe('Online over 24 hours, checked intervals only');
     const rows = [...table.querySelectorAll<HTMLTableRowElement>('tbody tr')].map((row) => [...row.cells].map((cell) => cell.textContent));
     expect(rows).toEqual([
