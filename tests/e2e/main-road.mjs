@@ -2,7 +2,8 @@
 // The main road in the real window of a dev build, against the platform stand-in on the build's own
 // loopback port: sign-in through the system browser, the catalog with live latencies, filter and search,
 // a favourite, Play, the news; then a restart that finds the session in the secret store, and the news in
-// the other languages.
+// the other languages. Around them the server page (server-page-road.mjs): as a guest before the sign-in,
+// signed in at the end, with the time of its first full render.
 //
 //   node tests/e2e/main-road.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
 //
@@ -18,6 +19,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
+import { serverPageAsGuest, serverPageSignedIn } from './server-page-road.mjs';
 import { delay, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
 
 const argument = (name) => {
@@ -98,11 +100,12 @@ function windowId(display) {
   return found.stdout.trim().split('\n')[0] || null;
 }
 
-// Runs one launcher start with the scenario step; takes the screenshots it asks for.
-async function start(step, { display, home, wrapper, locale, lang, shots = [], extra = {} }) {
+// Runs one launcher start with the scenario step; takes the screenshots it asks for. Answers the probe's
+// result lines.
+async function start(step, { display, home, wrapper, locale, lang, shots = [], extra = {}, script = 'main-road.js' }) {
   const scriptFile = path.join(home.root, `${step}.js`);
   const resultsFile = path.join(home.root, `${step}.jsonl`);
-  writeFileSync(scriptFile, probeScript('main-road.js'));
+  writeFileSync(scriptFile, probeScript(script));
   const env = launcherEnv(display.display, home, {
     LANG: lang,
     VELKA_PROBE_SCRIPT: scriptFile,
@@ -134,6 +137,7 @@ async function start(step, { display, home, wrapper, locale, lang, shots = [], e
   }
   report(step, 'the window closes and the process ends with exit code 0', !result.timedOut && result.code === 0,
     result.timedOut ? `no exit within ${guardMs} ms` : `code ${result.code} signal ${result.signal}\n${result.stderr}`);
+  return readResults(resultsFile);
 }
 
 if (shotsDir) mkdirSync(shotsDir, { recursive: true });
@@ -146,6 +150,8 @@ try {
   installSteam(home);
   const wrapper = keyringWrapper(home);
   const origin = `http://127.0.0.1:${port}`;
+
+  await serverPageAsGuest({ start, platform, opened, origin, report, base: { display, home, wrapper } });
 
   await start('road', {
     display,
@@ -178,6 +184,8 @@ try {
   await start('news', { display, home, wrapper, locale: 'es', lang: 'es_ES.UTF-8', shots: ['news-es.png'] });
   report('restart', 'no second sign-in went to the browser',
     opened().filter((uri) => uri.startsWith(`${origin}/launcher/authorize?`)).length === signIns, opened().join(' '));
+
+  await serverPageSignedIn({ start, platform, report, base: { display, home, wrapper } });
 } finally {
   await display.stop();
   server.closeAllConnections?.();
