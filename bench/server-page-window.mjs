@@ -6,8 +6,8 @@
 //   node bench/server-page-window.mjs <dev build dir> <the build's stand-in port> [runs]    (default 5 runs)
 //
 // Each run is a fresh guest start of the probe build on a private Xvfb, with a D-Bus session and an
-// unlocked gnome-keyring as on a desktop; it opens the page three times (the first open, then twice more
-// after Back).
+// unlocked gnome-keyring as on a desktop; it lets the catalog settle (its latencies measured) for two
+// seconds, then opens the page three times (the first open, then twice more after Back).
 import { chmodSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../tools/dev-platform/platform.mjs';
@@ -36,6 +36,8 @@ const full = () => document.querySelector('.hero-art h1')?.textContent.trim() ==
   && document.querySelector('.history-plot[aria-valuetext]')
   && document.querySelector('.product-card .product-buy button:not([disabled])');
 (await until(() => document.querySelector('.welcome .kv-btn-ghost')))?.click();
+await until(card);
+await new Promise((r) => setTimeout(r, 2000));
 const times = [];
 for (let i = 0; i < ${opens}; i++) {
   const details = (await until(() => card()?.querySelector(${JSON.stringify(`.kv-server-foot button[aria-label="Details: ${server}"]`)})));
