@@ -78,7 +78,10 @@ beforeEach(() => {
     fn.mockReset();
   }
   api.servers.history.mockResolvedValue(historyFixture(measured(4)));
-  api.shop.products.mockResolvedValue([productFixture(), productFixture({ id: 'p-kit', title: 'Starter kit', durationDays: null, requiresLinkedAccount: null })]);
+  api.shop.products.mockResolvedValue([
+    productFixture(),
+    productFixture({ id: 'p-kit', title: 'Starter kit', durationDays: null, requiresLinkedAccount: null }),
+  ]);
   native.ping.mockResolvedValue(20);
   native.detectGames.mockResolvedValue({ steamFound: true, steamPath: '/s', games: [] });
 });
@@ -137,7 +140,14 @@ describe('server page', () => {
   it.each([
     [
       'a next wipe that has passed shows only the last one',
-      { wipeInfo: { lastAt: new Date(Date.now() - 3 * 86_400_000).toISOString(), nextAt: new Date(Date.now() - 1000).toISOString(), nextSource: 'schedule' as const, nextForced: true } },
+      {
+        wipeInfo: {
+          lastAt: new Date(Date.now() - 3 * 86_400_000).toISOString(),
+          nextAt: new Date(Date.now() - 1000).toISOString(),
+          nextSource: 'schedule' as const,
+          nextForced: true,
+        },
+      },
       'Last wipe: 3 days agoThe last wipe time is reported by the server itself',
     ],
     ['only a description still makes the row', { wipe: { description: 'Every Thursday', nextWipeAt: null } }, 'Every Thursday'],

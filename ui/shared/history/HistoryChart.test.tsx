@@ -70,7 +70,8 @@ describe('HistoryChart slider', () => {
 
   it('picks the slot under the pointer', () => {
     const { slider, view } = renderChart();
-    slider.getBoundingClientRect = () => ({ left: 100, width: 500, top: 0, height: 180, right: 600, bottom: 180, x: 100, y: 0, toJSON: () => ({}) });
+    slider.getBoundingClientRect = () =>
+      ({ left: 100, width: 500, top: 0, height: 180, right: 600, bottom: 180, x: 100, y: 0 }) as DOMRect;
     fireEvent.pointerMove(slider, { clientX: 349 });
     expect(slider.getAttribute('aria-valuenow')).toBe('4');
     fireEvent.pointerDown(slider, { clientX: 2000 });

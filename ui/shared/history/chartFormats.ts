@@ -21,7 +21,12 @@ export function chartFormats(locale: Locale): ChartFormats {
   if (!formats) {
     const tag = intlTags[locale];
     formats = {
-      hm: new Intl.DateTimeFormat(tag, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23', timeZone: KYIV_TIME_ZONE }),
+      hm: new Intl.DateTimeFormat(tag, {
+        hour: '2-digit',
+        minute: '2-digit',
+        hourCycle: 'h23',
+        timeZone: KYIV_TIME_ZONE,
+      }),
       dm: new Intl.DateTimeFormat(tag, { day: '2-digit', month: '2-digit', timeZone: KYIV_TIME_ZONE }),
       num: new Intl.NumberFormat(tag, { maximumFractionDigits: 1 }),
       tx: makeChartTexts(locale),
