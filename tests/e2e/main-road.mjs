@@ -3,7 +3,8 @@
 // loopback port: sign-in through the system browser, the catalog with live latencies, filter and search,
 // a favourite, Play, the news; then a restart that finds the session in the secret store, and the news in
 // the other languages; then purchases paid, failed and expired on the stand-in's checkout page
-// (purchases-road.mjs).
+// (purchases-road.mjs). Around them the server page (server-page-road.mjs): as a guest before the
+// sign-in, signed in near the end, with the time of its first full render.
 //
 //   node tests/e2e/main-road.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
 //
@@ -22,6 +23,7 @@ import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { purchasesRoad } from './purchases-road.mjs';
 import { createTally, installOpener, installSteam, keyringWrapper, roadArguments, startStep } from './road-kit.mjs';
+import { serverPageAsGuest, serverPageSignedIn } from './server-page-road.mjs';
 import { privateHome, startDisplay } from './window-harness.mjs';
 
 const { buildDir, port, shotsDir } = roadArguments('main-road.mjs');
@@ -48,6 +50,8 @@ try {
   installSteam(home);
   const wrapper = keyringWrapper(home, probe);
   const origin = `http://127.0.0.1:${port}`;
+
+  await serverPageAsGuest({ start, platform, opened, origin, report, base: { display, home, wrapper } });
 
   await start('road', {
     display,
@@ -82,6 +86,8 @@ try {
     opened().filter((uri) => uri.startsWith(`${origin}/launcher/authorize?`)).length === signIns, opened().join(' '));
 
   await purchasesRoad({ start, report, opened, origin, home, startOptions: { display, home, wrapper, locale: 'en', lang: 'en_US.UTF-8' } });
+
+  await serverPageSignedIn({ start, platform, report, base: { display, home, wrapper } });
 
   // The platform stops knowing the stored session while the launcher runs: Play meets the 401 first.
   await start('session-end', {

@@ -1,6 +1,7 @@
 import { Notice } from '../../shared/kit/Notice';
 import { useLocale } from '../locale/useLocale';
 
+// Shown where products are sold while the platform offers no way to pay.
 export function PurchasesClosed() {
   const { t } = useLocale();
   return (

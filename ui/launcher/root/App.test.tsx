@@ -213,7 +213,7 @@ describe('navigation', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Servers' }));
     await flush();
     fireEvent.click(screen.getByRole('button', { name: 'Details: Alpha' }));
-    expect(heading()).toBe('Details');
+    expect(heading()).toBe('Loading server');
     expect(localStorage.getItem('kv_launcher_section')).toBe('catalog');
     expect(screen.getByRole('button', { name: 'Servers' }).getAttribute('aria-current')).toBe('page');
   });

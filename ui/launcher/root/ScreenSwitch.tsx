@@ -4,13 +4,12 @@ import { ItemsScreen } from '../commerce/ItemsScreen';
 import { PurchasesScreen } from '../commerce/PurchasesScreen';
 import type { CatalogFilters } from '../catalog/catalogFilters';
 import { FavoritesScreen } from '../catalog/FavoritesScreen';
-import { useLocale } from '../locale/useLocale';
 import { NewsScreen } from '../news/NewsScreen';
 import { ProfileScreen } from '../profile/ProfileScreen';
 import type { Route, UiSession } from '../session/UiSession';
 import { SettingsScreen } from '../settings/SettingsScreen';
 import { NeedSignIn } from '../view/NeedSignIn';
-import { PlaceholderScreen } from './PlaceholderScreen';
+import { ServerPage } from '../server/ServerPage';
 
 export interface ScreenSwitchProps {
   route: Route;
@@ -21,14 +20,13 @@ export interface ScreenSwitchProps {
 
 // The screen of a route. Account sections ask for sign-in when nobody is signed in.
 export function ScreenSwitch({ route, session, filters, setFilters }: ScreenSwitchProps) {
-  const { t } = useLocale();
   switch (route.name) {
     case 'catalog':
       return <CatalogScreen session={session} filters={filters} setFilters={setFilters} />;
     case 'news':
       return <NewsScreen session={session} />;
     case 'server':
-      return <PlaceholderScreen title={t('catalog.details')} onBack={session.back} />;
+      return <ServerPage slug={route.slug} session={session} />;
     case 'settings':
       return <SettingsScreen session={session} />;
     case 'favorites':

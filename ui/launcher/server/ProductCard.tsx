@@ -1,0 +1,56 @@
+import type { Product } from '../../shared/contract/commerce';
+import { Button } from '../../shared/kit/Button';
+import { inApp } from '../bridge/inApp';
+import { useLocale } from '../locale/useLocale';
+import { LangBadge } from '../view/LangBadge';
+import { langAttr } from '../view/langAttr';
+
+export interface ProductCardProps {
+  product: Product;
+  // the platform offers a way to pay: products can go into the cart
+  offered: boolean;
+  inCart: boolean;
+  busy: boolean;
+  onAdd: (productId: string) => void;
+}
+
+export function ProductCard({ product, offered, inCart, busy, onAdd }: ProductCardProps) {
+  const { t, tn, money } = useLocale();
+  const linked =
+    product.requiresLinkedAccount === 'steam'
+      ? t('products.needSteam')
+      : product.requiresLinkedAccount === 'minecraft'
+        ? t('products.needMinecraft')
+        : '';
+  return (
+    <div className="kv-card kv-card-tight product-card">
+      <div className="product-text">
+        <div className="kv-row" style={{ gap: 8 }}>
+          <strong lang={langAttr(product.lang)}>{product.title}</strong>
+          <LangBadge lang={product.lang} />
+        </div>
+        <div className="kv-faint" style={{ fontSize: 13 }}>
+          {product.durationDays !== null ? tn('products.days', product.durationDays) : t('common.permanent')}
+          {linked}
+        </div>
+        {offered && !product.available && product.unavailableReason && (
+          <div style={{ fontSize: 12 }}>{product.unavailableReason}</div>
+        )}
+      </div>
+      <div className="product-buy">
+        <span className="kv-price">{money(product.priceCents, 'EUR')}</span>
+        {offered && (
+          <Button
+            size="sm"
+            variant={inCart ? 'secondary' : 'primary'}
+            loading={busy}
+            disabled={!product.available || !inApp}
+            onClick={() => onAdd(product.id)}
+          >
+            {t(inCart ? 'products.inCart' : 'products.addToCart')}
+          </Button>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,10 @@
+export { bucketReadout, slotLabel } from './bucketReadout';
+export { chartFormats, kyivHour, type ChartFormats } from './chartFormats';
+export { chartPaths, chartScale, type ChartPaths } from './chartGeometry';
+export { makeChartTexts } from './chartTexts';
+export type { ChartTexts, ChartTextTable } from './chartTextTypes';
+export { chartTicks, type ChartTick } from './chartTicks';
+export { HistoryChart, type HistoryChartProps } from './HistoryChart';
+export { HistoryStats, type HistoryStatsProps } from './HistoryStats';
+export { pluralWord, ukPluralIndex } from './plural';
+export { uptimeClass, type UptimeClass } from './uptimeClass';
