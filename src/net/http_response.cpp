@@ -97,7 +97,7 @@ asio::awaitable<Result<std::string, BodyError>> HttpResponse::read_piece(std::si
             complete = transfer->complete;
             failure = transfer->failure;
         }
-        if (piece.size() > max_bytes - taken_) {
+        if (taken_ > max_bytes || piece.size() > max_bytes - taken_) {
             close();
             co_return fail(BodyError::too_large());
         }
