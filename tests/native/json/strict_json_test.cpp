@@ -97,7 +97,8 @@ TEST(StrictJson, OverflowingNumbersBecomeInfinitiesOnlyWhenAsked) {
     // a reader that counted numbers or signs wrongly would put an infinity in the wrong place.
     const std::string text =
         R"({"a-1e400": "1e400 \" -2e999", "big": [1e400, -1E+999, 2, 1e-400, 123456789012345678901234567890],)"
-        R"( "x": {"n": -0.5e309, "m": 1.5, "k": 0.0, "d": 1.7976931348623157e308}})";
+        R"( "x": {"n": -0.5e309, "m": 1.5, "k": 0.0, "d": 1.7976931348623157e308, "i": -1)" +
+        std::string(400, '0') + "}}";
     auto refused = parse_json_strict(text);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().kind, JsonError::Kind::syntax);
@@ -115,6 +116,7 @@ TEST(StrictJson, OverflowingNumbersBecomeInfinitiesOnlyWhenAsked) {
         EXPECT_EQ(value["x"]["m"], 1.5);
         EXPECT_EQ(value["x"]["k"], 0.0);
         EXPECT_EQ(value["x"]["d"], 1.7976931348623157e308);
+        EXPECT_EQ(value["x"]["i"].template get<double>(), -kInfinity);
     };
     auto sorted = parse_json_strict(text, JsonNumberOverflow::as_infinity);
     ASSERT_TRUE(sorted.ok()) << sorted.error().detail;
