@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace velka::games {
 
@@ -61,7 +62,7 @@ ManifestFacts read_manifest(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> read_text_file(platform::FileAccess& files, const std::string& path) {
-    std::optional<std::string> content = files.read_file(path);
+    std::optional<std::string> content = files.read_file(path, kMaxSteamFileBytes);
     if (!content || !utf8::is_valid(*content)) return std::nullopt;
     return content;
 }
@@ -69,7 +70,7 @@ std::optional<std::string> read_text_file(platform::FileAccess& files, const std
 std::vector<std::string> steam_library_folders(platform::FileAccess& files, const std::string& root,
                                                platform::PathStyle style) {
     std::vector<std::string> libraries{root};
-    std::vector<std::string> keys{path_compare_key(root, style)};
+    std::unordered_set<std::string> keys{path_compare_key(root, style)};
 
     const std::string list_path = join_path(join_path(root, "steamapps", style), "libraryfolders.vdf", style);
     const std::optional<std::string> text = read_text_file(files, list_path);
@@ -91,9 +92,7 @@ std::vector<std::string> steam_library_folders(platform::FileAccess& files, cons
 
         std::string library = normalize_path(pair->value, style);
         if (!is_absolute_path(library, style)) continue;
-        std::string key = path_compare_key(library, style);
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-        keys.push_back(std::move(key));
+        if (!keys.insert(path_compare_key(library, style)).second) continue;
         libraries.push_back(std::move(library));
     }
     return libraries;

@@ -6,6 +6,7 @@
 #include "platform/file_access.hpp"
 #include "platform/path_style.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,12 @@
 
 namespace velka::games {
 
-// The whole file as UTF-8 text; nothing when it cannot be read or is not valid UTF-8.
+// Steam's library list and app manifests are a few KiB; a larger file is no file of Steam's, and is not
+// read (a stray or hostile file must not fill the memory).
+inline constexpr std::size_t kMaxSteamFileBytes = 4 * 1024 * 1024;
+
+// The whole file as UTF-8 text; nothing when it cannot be read, holds more than kMaxSteamFileBytes, or
+// is not valid UTF-8.
 std::optional<std::string> read_text_file(platform::FileAccess& files, const std::string& path);
 
 // The Steam root first, then every further library that "libraryfolders.vdf" lists, normalised, each

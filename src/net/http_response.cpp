@@ -30,6 +30,7 @@ HttpResponse& HttpResponse::operator=(HttpResponse&& other) noexcept {
         engine_ = std::move(other.engine_);
         transfer_ = std::move(other.transfer_);
         head_ = std::move(other.head_);
+        taken_ = other.taken_;
     }
     return *this;
 }
@@ -57,6 +58,24 @@ void HttpResponse::close() {
 }
 
 asio::awaitable<Result<std::string, BodyError>> HttpResponse::read_body(std::size_t max_bytes) {
+    std::string body;
+    for (;;) {
+        auto piece = co_await read_piece(max_bytes);
+        if (!piece) co_return fail(std::move(piece).error());
+        if (piece->empty()) co_return body;
+        if (!body.empty()) {
+            body += *piece;
+        } else if (head_.content_length) {
+            // read_piece has held the announced length against the cap: the body fits one allocation.
+            body.reserve(static_cast<std::size_t>(*head_.content_length));
+            body += *piece;
+        } else {
+            body = std::move(*piece);
+        }
+    }
+}
+
+asio::awaitable<Result<std::string, BodyError>> HttpResponse::read_piece(std::size_t max_bytes) {
     if (!transfer_)
         co_return fail(BodyError(TransportError(TransportErrorKind::other, "the response was closed")));
     if (head_.content_length && *head_.content_length > max_bytes) {
@@ -66,7 +85,6 @@ asio::awaitable<Result<std::string, BodyError>> HttpResponse::read_body(std::siz
     const auto transfer = transfer_;
     const auto engine = engine_;
     const std::function<void()> give_up = [engine, transfer] { engine->abandon(transfer); };
-    std::string body;
     for (;;) {
         std::string piece;
         bool resume = false;
@@ -79,21 +97,16 @@ asio::awaitable<Result<std::string, BodyError>> HttpResponse::read_body(std::siz
             complete = transfer->complete;
             failure = transfer->failure;
         }
-        if (piece.size() > max_bytes - body.size()) {
+        if (taken_ > max_bytes || piece.size() > max_bytes - taken_) {
             close();
             co_return fail(BodyError::too_large());
         }
-        if (body.empty()) {
-            body = std::move(piece);
-        } else {
-            body += piece;
-        }
+        taken_ += piece.size();
+        if (resume) engine->resume(transfer);
+        if (!piece.empty()) co_return piece;
         if (failure) co_return fail(BodyError(std::move(*failure)));
-        if (complete) co_return body;
-        if (resume) {
-            engine->resume(transfer);
-            continue;
-        }
+        if (complete) co_return std::string();
+        if (resume) continue;
         co_await transfer->changed.async_wait(give_up, asio::use_awaitable);
     }
 }

@@ -56,9 +56,16 @@ class HttpResponse {
     std::optional<std::uint64_t> content_length() const { return head_.content_length; }
 
     // The whole body, at most max_bytes long: an announced length above the cap fails before any byte of
-    // the body is taken, and received bytes past the cap end the transfer. Cancellation through the
+    // the body is taken, and received bytes past the cap end the transfer. An announced length is
+    // reserved at once, so that the body is never copied while it grows. Cancellation through the
     // awaiting task's cancellation slot throws asio's operation_aborted and gives the transfer up.
     asio::awaitable<Result<std::string, BodyError>> read_body(std::size_t max_bytes);
+
+    // The body piece by piece, for a caller that keeps it elsewhere than in memory: the bytes received
+    // since the last call (waiting for some), or an empty text once the body is complete. The cap
+    // counts every piece taken from this response, and it, the announced length and cancellation act
+    // as in read_body. A failure ends the body.
+    asio::awaitable<Result<std::string, BodyError>> read_piece(std::size_t max_bytes);
 
     // Gives the rest of the transfer up. Idempotent; the destructor does it too.
     void close();
@@ -71,6 +78,8 @@ class HttpResponse {
     std::shared_ptr<HttpEngine> engine_;
     std::shared_ptr<HttpTransfer> transfer_;
     HttpResponseHead head_;
+    // Body bytes handed to the caller so far.
+    std::uint64_t taken_ = 0;
 };
 
 }  // namespace velka::net

@@ -30,7 +30,7 @@ bool in_percent_encode_set(unsigned char byte, PercentEncodeSet set) {
         case PercentEncodeSet::kSpecialQuery:
             return one_of(" \"#<>'");
         case PercentEncodeSet::kPath:
-            return one_of(" \"#<>?`{}");
+            return one_of(" \"#<>?^`{}");
         case PercentEncodeSet::kUserinfo:
             return one_of(" \"#<>?`{}/:;=@[\\]^|");
         case PercentEncodeSet::kComponent:

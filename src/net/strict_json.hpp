@@ -21,7 +21,8 @@ inline constexpr std::size_t kMaxJsonDepth = 128;
 
 struct JsonError {
     enum class Kind {
-        syntax,         // not JSON: bad token, invalid UTF-8, lone surrogate, trailing text, number overflow
+        syntax,  // not JSON: bad token, invalid UTF-8, lone surrogate, trailing text, number overflow (when
+                 // refused)
         duplicate_key,  // an object names the same key twice
         too_deep,       // containers nested deeper than kMaxJsonDepth
         no_memory,      // the value could not be built
@@ -31,10 +32,19 @@ struct JsonError {
     std::string detail;
 };
 
+// What a number beyond the range of a double (such as 1e400) makes of the document.
+enum class JsonNumberOverflow {
+    refuse,       // a syntax error: the value cannot be represented
+    as_infinity,  // an infinity of the number's sign, for readers that ignore members they do not know
+                  // and must not fail on a value they never look at
+};
+
 // Objects come out sorted by key.
-Result<nlohmann::json, JsonError> parse_json_strict(std::string_view text);
+Result<nlohmann::json, JsonError> parse_json_strict(std::string_view text,
+                                                    JsonNumberOverflow overflow = JsonNumberOverflow::refuse);
 // Objects keep their keys in the order the text gives them.
-Result<nlohmann::ordered_json, JsonError> parse_ordered_json_strict(std::string_view text);
+Result<nlohmann::ordered_json, JsonError> parse_ordered_json_strict(
+    std::string_view text, JsonNumberOverflow overflow = JsonNumberOverflow::refuse);
 
 // Compact text, UTF-8 as it is (request bodies).
 std::string to_json_text(const nlohmann::json& value);

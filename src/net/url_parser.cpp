@@ -515,6 +515,10 @@ class Parser {
         } else if (is('#')) {
             url_.fragment = "";
             state_ = State::kFragment;
+        } else if (is(' ')) {
+            // A space that would end the path once the query or fragment is gone is written encoded, so
+            // that the serialised URL reads back with the same path.
+            url_.opaque_path += remaining_starts_with('?') || remaining_starts_with('#') ? "%20" : " ";
         } else if (!eof()) {
             percent_encode_append(url_.opaque_path, std::string_view(&c_, 1), PercentEncodeSet::kC0Control);
         }

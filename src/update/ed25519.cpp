@@ -19,6 +19,29 @@ bool ed25519_verify(ByteView message, const Ed25519Signature& signature, const E
            0;
 }
 
+struct Blake2b512Hasher::State {
+    crypto_generichash_state sodium;
+};
+
+Blake2b512Hasher::Blake2b512Hasher() : state_(std::make_unique<State>()) {
+    sodium_ready();
+    crypto_generichash_init(&state_->sodium, nullptr, 0, std::tuple_size_v<Blake2b512Digest>);
+}
+
+Blake2b512Hasher::~Blake2b512Hasher() = default;
+Blake2b512Hasher::Blake2b512Hasher(Blake2b512Hasher&&) noexcept = default;
+Blake2b512Hasher& Blake2b512Hasher::operator=(Blake2b512Hasher&&) noexcept = default;
+
+void Blake2b512Hasher::update(ByteView data) {
+    crypto_generichash_update(&state_->sodium, data.data(), data.size());
+}
+
+Blake2b512Digest Blake2b512Hasher::finish() {
+    Blake2b512Digest digest{};
+    crypto_generichash_final(&state_->sodium, digest.data(), digest.size());
+    return digest;
+}
+
 Blake2b512Digest blake2b_512(ByteView data) {
     static_assert(crypto_generichash_BYTES_MAX == std::tuple_size_v<Blake2b512Digest>);
     Blake2b512Digest digest{};

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace velka::update {
 
@@ -17,5 +18,22 @@ bool ed25519_verify(ByteView message, const Ed25519Signature& signature, const E
 
 // Unkeyed BLAKE2b with a 64-byte output.
 Blake2b512Digest blake2b_512(ByteView data);
+
+// The same digest over data that arrives in pieces.
+class Blake2b512Hasher {
+  public:
+    Blake2b512Hasher();
+    ~Blake2b512Hasher();
+    Blake2b512Hasher(Blake2b512Hasher&&) noexcept;
+    Blake2b512Hasher& operator=(Blake2b512Hasher&&) noexcept;
+
+    void update(ByteView data);
+    // The digest of everything given; the hasher is done afterwards.
+    Blake2b512Digest finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace velka::update

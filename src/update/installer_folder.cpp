@@ -1,6 +1,5 @@
 #include "update/installer_folder.hpp"
 
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -22,7 +21,10 @@ std::string random_suffix() {
     return suffix;
 }
 
-Result<std::filesystem::path, std::string> create_fresh_folder(const std::filesystem::path& temp_root) {
+}  // namespace
+
+Result<std::filesystem::path, std::string> create_package_folder(const std::filesystem::path& temp_root) {
+    if (temp_root.empty()) return fail(std::string("no temporary folder"));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         auto folder = temp_root / (std::string(kFolderPrefix) + random_suffix());
         std::error_code error;
@@ -35,29 +37,6 @@ Result<std::filesystem::path, std::string> create_fresh_folder(const std::filesy
         if (error) return fail("cannot create the folder: " + error.message());
     }
     return fail(std::string("no free folder name"));
-}
-
-bool write_file(const std::filesystem::path& path, ByteView bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
-}
-
-}  // namespace
-
-Result<StagedPackage, std::string> stage_package(const std::filesystem::path& temp_root,
-                                                 std::string_view file_name, ByteView package) {
-    if (temp_root.empty()) return fail(std::string("no temporary folder"));
-    auto folder = create_fresh_folder(temp_root);
-    if (!folder) return fail(std::move(folder).error());
-    StagedPackage staged{*folder, *folder / std::string(file_name)};
-    if (!write_file(staged.file, package)) {
-        remove_staged_package(staged);
-        return fail(std::string("cannot write the package"));
-    }
-    return staged;
 }
 
 void remove_staged_package(const StagedPackage& staged) {

@@ -79,7 +79,9 @@ Result<PlatformTable, ManifestError> read_platforms(const Json& platforms) {
 }  // namespace
 
 Result<UpdateManifest, ManifestError> read_manifest(std::string_view json_text) {
-    auto document = net::parse_json_strict(json_text);
+    // Members the manifest does not name are ignored, whatever they hold: a number too large for the
+    // reader must not make an otherwise good manifest invalid.
+    auto document = net::parse_json_strict(json_text, net::JsonNumberOverflow::as_infinity);
     if (!document.ok()) {
         const bool duplicate = document.error().kind == net::JsonError::Kind::duplicate_key;
         return fail(duplicate ? ManifestError::duplicate_member : ManifestError::syntax);

@@ -34,7 +34,7 @@ struct UpdateManifest {
 };
 
 enum class ManifestError {
-    syntax,             // not JSON the strict reader accepts (too deep or overflowing numbers included)
+    syntax,             // not JSON the strict reader accepts (too deep included)
     duplicate_member,   // a member name given twice in one object (`version` and `name` included)
     not_an_object,      // the document is not a JSON object
     wrong_type,         // a known member, or a platform entry, has the wrong JSON type

@@ -4,6 +4,7 @@
 #include "update/installer_command.hpp"
 #include "update/installer_folder.hpp"
 #include "update/installer_kind.hpp"
+#include "update/package_file.hpp"
 #include "update/verify_package.hpp"
 
 #include <cstdlib>
@@ -35,9 +36,29 @@ class TakenRelease {
     std::optional<AvailableUpdate> release_;
 };
 
-struct PreparedInstaller {
-    InstallerKind kind;
-    StagedPackage staged;
+// The downloaded package's folder, removed unless the installer was started from it. Failures on the
+// way remove it on the blocking pool; the destructor is the last resort when the task ends otherwise.
+class PackageFolder {
+  public:
+    explicit PackageFolder(std::unique_ptr<PackageFile> file) : file_(std::move(file)) {}
+    ~PackageFolder() {
+        if (file_ && !kept_) remove_staged_package(file_->staged());
+    }
+    PackageFolder(const PackageFolder&) = delete;
+    PackageFolder& operator=(const PackageFolder&) = delete;
+
+    PackageFile& file() { return *file_; }
+    void keep() { kept_ = true; }
+    asio::awaitable<void> remove(asio::thread_pool& blocking) {
+        auto staged = file_->staged();
+        file_.reset();  // closes the file before its folder goes
+        auto work = [staged] { remove_staged_package(staged); };
+        co_await runtime::run_blocking(blocking, std::move(work));
+    }
+
+  private:
+    std::unique_ptr<PackageFile> file_;
+    bool kept_ = false;
 };
 
 std::string path_text(const std::filesystem::path& path) {
@@ -45,20 +66,29 @@ std::string path_text(const std::filesystem::path& path) {
     return std::string(utf8.begin(), utf8.end());
 }
 
-// Verification comes first and runs on the bytes in memory: nothing unverified ever reaches the disk.
-std::optional<PreparedInstaller> prepare_installer(const std::string& package, const AvailableUpdate& release,
-                                                   const std::filesystem::path& temp_root) {
-    const auto bytes = as_bytes(package);
-    const auto verified = verify_package(bytes, release.signature, release.install.pubkey, release.version,
+asio::awaitable<bool> write_piece(PackageFile& file, asio::thread_pool& blocking, std::string piece) {
+    auto write = [&file, &piece] { return file.append(piece).ok(); };
+    co_return co_await runtime::run_blocking(blocking, std::move(write));
+}
+
+// Verification comes before anything else looks at the package: the bytes on disk are only ever named
+// as an installer, let alone started, once their signature holds. The digest was taken as they were
+// written; a legacy signature, which covers the bytes themselves, reads them back whole.
+std::optional<InstallerKind> prepare_installer(PackageFile& file, const AvailableUpdate& release) {
+    if (!file.finish()) return std::nullopt;
+    const StoredPackage package{
+        .digest = file.digest(),
+        .read_bytes = [&file] { return file.read_bytes(); },
+    };
+    const auto verified = verify_package(package, release.signature, release.install.pubkey, release.version,
                                          release.install.require_signed_version);
     if (!verified) return std::nullopt;
     // Neither an executable nor a Windows Installer package: nothing could start it.
-    const auto kind = detect_installer_kind(bytes);
+    const auto kind = detect_installer_kind(file.first_bytes());
     if (!kind) return std::nullopt;
-    const std::string file_name = std::string(kInstallerFileStem) + std::string(installer_extension(*kind));
-    auto staged = stage_package(temp_root.empty() ? user_temp_folder() : temp_root, file_name, bytes);
-    if (!staged) return std::nullopt;
-    return PreparedInstaller{*kind, std::move(staged).value()};
+    if (!file.rename(std::string(kInstallerFileStem) + std::string(installer_extension(*kind))))
+        return std::nullopt;
+    return kind;
 }
 
 }  // namespace
@@ -73,24 +103,36 @@ asio::awaitable<Result<Ok, CommandError>> install_update(std::shared_ptr<Pending
     UpdateTransport* transport = transport_source ? transport_source() : nullptr;
     if (transport == nullptr) co_return fail(errors::update_failed());
 
-    auto package = co_await transport->download_package(release->download_url.href());
-    if (!package) co_return fail(errors::update_failed());
-
-    // Named work items: GCC 12 may destroy temporaries inside a co_await expression twice.
-    auto prepare = [&package, &release, &hand_over] {
-        return prepare_installer(*package, *release, hand_over.temp_root);
+    // The package goes to disk as it arrives, so that memory holds one piece of it at a time.
+    auto create = [&hand_over]() -> std::unique_ptr<PackageFile> {
+        auto created =
+            PackageFile::create(hand_over.temp_root.empty() ? user_temp_folder() : hand_over.temp_root);
+        return created ? std::move(created).value() : nullptr;
     };
-    auto prepared = co_await runtime::run_blocking(blocking, std::move(prepare));
-    // The package is on disk now; the copy in memory is not needed any more.
-    std::string().swap(package.value());
-    if (!prepared) co_return fail(errors::update_failed());
-    const auto& installer = *prepared;
+    auto created = co_await runtime::run_blocking(blocking, std::move(create));
+    if (!created) co_return fail(errors::update_failed());
+    PackageFolder folder(std::move(created));
+
+    auto& file = folder.file();
+    const PackageSink sink = [&file, &blocking](std::string piece) {
+        return write_piece(file, blocking, std::move(piece));
+    };
+    const auto downloaded = co_await transport->download_package(release->download_url.href(), sink);
+    std::optional<InstallerKind> kind;
+    if (downloaded) {
+        auto prepare = [&file, &release] { return prepare_installer(file, *release); };
+        kind = co_await runtime::run_blocking(blocking, std::move(prepare));
+    }
+    if (!kind) {
+        co_await folder.remove(blocking);
+        co_return fail(errors::update_failed());
+    }
 
     if (hand_over.before_exit) co_await hand_over.before_exit();
-    const auto program = installer.kind == InstallerKind::executable ? platform::InstallerProgram::package
-                                                                     : platform::InstallerProgram::msiexec;
-    const auto package_path = path_text(installer.staged.file);
-    const auto parameters = installer_parameters(installer.kind, package_path, release->install);
+    const auto program = *kind == InstallerKind::executable ? platform::InstallerProgram::package
+                                                            : platform::InstallerProgram::msiexec;
+    const auto package_path = path_text(file.staged().file);
+    const auto parameters = installer_parameters(*kind, package_path, release->install);
     const auto starter = hand_over.starter;
     auto start = [&starter, &package_path, &parameters, program] {
         if (!starter) return false;
@@ -98,10 +140,11 @@ asio::awaitable<Result<Ok, CommandError>> install_update(std::shared_ptr<Pending
     };
     const auto started = co_await runtime::run_blocking(blocking, std::move(start));
     if (!started) {
-        remove_staged_package(installer.staged);
+        co_await folder.remove(blocking);
         co_return fail(errors::update_failed());
     }
     // The installer owns the folder now, and the release is on its way.
+    folder.keep();
     release.consumed();
     if (hand_over.exit_process) hand_over.exit_process();
     co_return Ok{};

@@ -73,7 +73,8 @@ asio::awaitable<Result<ManifestReply, std::string>> UpdateTransport::fetch_manif
     co_return ManifestReply{std::move(body).value()};
 }
 
-asio::awaitable<Result<std::string, std::string>> UpdateTransport::download_package(std::string url) {
+asio::awaitable<Result<Ok, std::string>> UpdateTransport::download_package(std::string url,
+                                                                           PackageSink sink) {
     RedirectingGet request{
         .url = std::move(url),
         .headers = {{"Accept", "application/octet-stream"}},
@@ -84,9 +85,14 @@ asio::awaitable<Result<std::string, std::string>> UpdateTransport::download_pack
     if (!sent) co_return fail(std::move(sent).error());
     auto& reply = sent.value();
     if (reply.status() < 200 || reply.status() > 299) co_return fail(status_failure(reply.status()));
-    auto body = co_await reply.read_body(limits_.package_max_bytes);
-    if (!body) co_return fail(body_failure(body.error()));
-    co_return std::move(body).value();
+    for (;;) {
+        auto piece = co_await reply.read_piece(limits_.package_max_bytes);
+        if (!piece) co_return fail(body_failure(piece.error()));
+        if (piece->empty()) co_return Ok{};
+        // Named: GCC 12 may destroy temporaries inside a co_await expression twice.
+        auto keep = sink(std::move(piece).value());
+        if (!co_await std::move(keep)) co_return fail(std::string("the package could not be kept"));
+    }
 }
 
 UpdateTransport* update_transport() {

@@ -44,6 +44,9 @@ struct UpdateTransportSettings {
 // body of a 2xx reply.
 using ManifestReply = std::optional<std::string>;
 
+// Takes the package's body piece by piece as it arrives; false stops the download.
+using PackageSink = std::function<asio::awaitable<bool>(std::string piece)>;
+
 class UpdateTransport {
   public:
     // The error text says what could not be set up.
@@ -53,9 +56,11 @@ class UpdateTransport {
     // unfollowable redirect, a body over the limit or the time limit. The text is for diagnostics only.
     asio::awaitable<Result<ManifestReply, std::string>> fetch_manifest(std::string url);
 
-    // GET with "Accept: application/octet-stream"; the whole body of a 2xx reply, within the size limit
-    // (an announced length over it fails before any byte is taken).
-    asio::awaitable<Result<std::string, std::string>> download_package(std::string url);
+    // GET with "Accept: application/octet-stream"; hands the body of a 2xx reply to `sink` as it
+    // arrives, within the size limit (an announced length over it fails before any byte is taken, and a
+    // body that grows past it ends the download). Fails on the same grounds as the manifest request
+    // (but for the time limit: see UpdateTransportLimits) and when the sink stops.
+    asio::awaitable<Result<Ok, std::string>> download_package(std::string url, PackageSink sink);
 
   private:
     UpdateTransport(UpdateTransportLimits limits, std::unique_ptr<net::HttpClient> manifest_client,

@@ -7,9 +7,16 @@
 
 namespace velka::update {
 
-Result<Ok, VerifyFailure> verify_package(ByteView package, std::string_view signature_text,
-                                         std::string_view public_key_text, std::string_view announced_version,
-                                         bool require_signed_version) {
+namespace {
+
+// Whether the package itself verifies under the signature: over its digest when prehashed, over its bytes
+// otherwise.
+using PackageCheck =
+    std::function<bool(bool prehashed, const Ed25519Signature& signature, const Ed25519PublicKey& key)>;
+
+Result<Ok, VerifyFailure> verify_with(const PackageCheck& package_verifies, std::string_view signature_text,
+                                      std::string_view public_key_text, std::string_view announced_version,
+                                      bool require_signed_version) {
     const auto key = parse_minisign_public_key(public_key_text);
     if (!key) return fail(VerifyFailure::malformed_public_key);
     const auto signature = parse_minisign_signature(signature_text);
@@ -22,14 +29,8 @@ Result<Ok, VerifyFailure> verify_package(ByteView package, std::string_view sign
     // A signature by another key cannot verify; saying so before any arithmetic keeps the reason exact.
     if (signature->key_id != key->key_id) return fail(VerifyFailure::other_key);
 
-    if (prehashed) {
-        const auto digest = blake2b_512(package);
-        if (!ed25519_verify(digest, signature->signature, key->ed25519_key)) {
-            return fail(VerifyFailure::bad_signature);
-        }
-    } else if (!ed25519_verify(package, signature->signature, key->ed25519_key)) {
+    if (!package_verifies(prehashed, signature->signature, key->ed25519_key))
         return fail(VerifyFailure::bad_signature);
-    }
 
     Bytes signed_comment(signature->signature.begin(), signature->signature.end());
     const auto comment = as_bytes(signature->trusted_comment);
@@ -46,6 +47,31 @@ Result<Ok, VerifyFailure> verify_package(ByteView package, std::string_view sign
     if (!is_same_release(*signed_version, announced_version))
         return fail(VerifyFailure::signed_version_mismatch);
     return Ok{};
+}
+
+}  // namespace
+
+Result<Ok, VerifyFailure> verify_package(ByteView package, std::string_view signature_text,
+                                         std::string_view public_key_text, std::string_view announced_version,
+                                         bool require_signed_version) {
+    const PackageCheck check = [package](bool prehashed, const Ed25519Signature& signature,
+                                         const Ed25519PublicKey& key) {
+        return prehashed ? ed25519_verify(blake2b_512(package), signature, key)
+                         : ed25519_verify(package, signature, key);
+    };
+    return verify_with(check, signature_text, public_key_text, announced_version, require_signed_version);
+}
+
+Result<Ok, VerifyFailure> verify_package(const StoredPackage& package, std::string_view signature_text,
+                                         std::string_view public_key_text, std::string_view announced_version,
+                                         bool require_signed_version) {
+    const PackageCheck check = [&package](bool prehashed, const Ed25519Signature& signature,
+                                          const Ed25519PublicKey& key) {
+        if (prehashed) return ed25519_verify(package.digest, signature, key);
+        const auto bytes = package.read_bytes ? package.read_bytes() : std::nullopt;
+        return bytes.has_value() && ed25519_verify(*bytes, signature, key);
+    };
+    return verify_with(check, signature_text, public_key_text, announced_version, require_signed_version);
 }
 
 }  // namespace velka::update

@@ -1,9 +1,13 @@
 #pragma once
-// The authenticity check of a downloaded update package, made in memory before anything is written.
+// The authenticity check of a downloaded update package, made before the package is used: in memory, or
+// on a package written to disk as it arrived (its digest taken on the way).
 
 #include "core/result.hpp"
 #include "update/bytes.hpp"
+#include "update/ed25519.hpp"
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace velka::update {
@@ -25,6 +29,19 @@ enum class VerifyFailure {
 // `announced_version` (the release's canonical version); when it names no version at all the package is
 // refused only if `require_signed_version` is set.
 Result<Ok, VerifyFailure> verify_package(ByteView package, std::string_view signature_text,
+                                         std::string_view public_key_text, std::string_view announced_version,
+                                         bool require_signed_version);
+
+// A package that is not held in memory: the BLAKE2b-512 digest of its bytes, which prehashed ("ED")
+// signatures cover, and a way to read the bytes whole, which legacy ("Ed") signatures cover (asked only
+// for those; nothing when they cannot be read).
+struct StoredPackage {
+    Blake2b512Digest digest;
+    std::function<std::optional<Bytes>()> read_bytes;
+};
+
+// The same check as above for a stored package.
+Result<Ok, VerifyFailure> verify_package(const StoredPackage& package, std::string_view signature_text,
                                          std::string_view public_key_text, std::string_view announced_version,
                                          bool require_signed_version);
 

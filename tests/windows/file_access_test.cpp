@@ -8,6 +8,8 @@
 namespace velka::platform::windows {
 namespace {
 
+constexpr std::size_t kLimit = 1024;
+
 class WindowsFiles : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -33,9 +35,13 @@ TEST_F(WindowsFiles, TellsFoldersFromFilesAndReadsFilesWhole) {
     EXPECT_FALSE(files.is_file(path(L"\\Steam Бібліотека")));
     EXPECT_TRUE(files.is_file(path(L"\\Steam Бібліотека\\libraryfolders.vdf")));
     EXPECT_FALSE(files.is_directory(path(L"\\Steam Бібліотека\\libraryfolders.vdf")));
-    EXPECT_EQ(files.read_file(path(L"\\Steam Бібліотека\\libraryfolders.vdf")), content);
+    EXPECT_EQ(files.read_file(path(L"\\Steam Бібліотека\\libraryfolders.vdf"), kLimit), content);
     // Forward slashes and a different letter case name the same file on Windows.
-    EXPECT_EQ(files.read_file(path(L"/steam бібліотека/LIBRARYFOLDERS.VDF")), content);
+    EXPECT_EQ(files.read_file(path(L"/steam бібліотека/LIBRARYFOLDERS.VDF"), kLimit), content);
+    // A file is read up to the limit and no further.
+    EXPECT_EQ(files.read_file(path(L"\\Steam Бібліотека\\libraryfolders.vdf"), content.size()), content);
+    EXPECT_EQ(files.read_file(path(L"\\Steam Бібліотека\\libraryfolders.vdf"), content.size() - 1),
+              std::nullopt);
 }
 
 TEST_F(WindowsFiles, WhatCannotBeExaminedIsNeitherAndReadsAsNothing) {
@@ -44,9 +50,9 @@ TEST_F(WindowsFiles, WhatCannotBeExaminedIsNeitherAndReadsAsNothing) {
           path(L"\\Steam Бібліотека") + std::string("\0x", 2), path(L"\\Steam \xFF")}) {
         EXPECT_FALSE(files.is_directory(unusable));
         EXPECT_FALSE(files.is_file(unusable));
-        EXPECT_EQ(files.read_file(unusable), std::nullopt);
+        EXPECT_EQ(files.read_file(unusable, kLimit), std::nullopt);
     }
-    EXPECT_EQ(files.read_file(path(L"\\Steam Бібліотека")), std::nullopt);
+    EXPECT_EQ(files.read_file(path(L"\\Steam Бібліотека"), kLimit), std::nullopt);
 }
 
 TEST_F(WindowsFiles, APipeOrDeviceAtThePathIsRefusedWithoutWaiting) {
@@ -54,10 +60,10 @@ TEST_F(WindowsFiles, APipeOrDeviceAtThePathIsRefusedWithoutWaiting) {
     const HANDLE pipe =
         CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(files.read_file(to_utf8(pipe_name)), std::nullopt);
+    EXPECT_EQ(files.read_file(to_utf8(pipe_name), kLimit), std::nullopt);
     EXPECT_FALSE(files.is_file(to_utf8(pipe_name)));
     CloseHandle(pipe);
-    EXPECT_EQ(files.read_file("\\\\.\\NUL"), std::nullopt);
+    EXPECT_EQ(files.read_file("\\\\.\\NUL", kLimit), std::nullopt);
     EXPECT_FALSE(files.is_file("NUL"));
 }
 

@@ -118,7 +118,7 @@ const tricky = [
   'http://a\u0001b', 'http://a\u007fb', 'sc://a b', 'sc://a%20b', 'sc://a^b', 'sc://a|b', 'sc://a<b', 'sc://a%b',
   'sc://a"b', 'sc://a{b}', 'sc://ü', 'sc://%C3%BC', 'sc://EXAMPLE.com', 'sc://[::1]', 'sc://[::1', 'sc://[x]',
   'sc://a\u007fb', 'http://xn--', 'http://xn--a', 'http://xn--a.com', 'http://XN--A.com', 'http://a.xn-b.com',
-  'http://xn-a.com', 'http://abc.xn', 'sc://xn--', 'sc://xn--abc',
+  'http://xn-a.com', 'http://abc.xn', 'sc://xn--', 'sc://xn--abc', 'http://xn--abc-',
   // IPv4
   'http://127.1', 'http://127.0.1', 'http://127.0.0.1', 'http://127.0.0.1.', 'http://127.0.0.1..', 'http://0x7f.1',
   'http://0X7F.1', 'http://0177.1', 'http://017700000001', 'http://0x7f000001', 'http://2130706433', 'http://4294967295',
@@ -166,6 +166,11 @@ const tricky = [
   'file://u@h/x', 'file:///C:/x', 'file:///C|/x', 'file:///C:', 'file:C:/x', 'file:/C:/x', 'file://C:/x',
   'file://C|/x', 'file:///C:/../x', 'file:///C:/x/../..', 'file:///c:/x', 'file://h/C:/x', 'file:\\\\h\\x',
   'file:?q', 'file:#f', 'file://[::1]/x', 'file://127.1/x', 'file://1.2.3.4.5/x', 'file:///a/%2e%2e/b',
+  // the URL Standard's 2025 changes: "^" in the path percent-encode set, and an opaque path's space
+  // before "?" or "#" written as "%20" (so that the path keeps it when the query or fragment goes)
+  'http://h/a^b', 'https://kelu-velka.gg/x^y?^#^', 'sc://h/^', 'sc:/a^b', 'file:///a^b', 'sc:a^b',
+  'sc:a ?q', 'sc:a  ?q', 'sc:a #f', 'sc:a ?q #f', 'sc:a %20?q', 'sc:a \t?q', 'sc: ?q', 'sc:a b c',
+  'mailto:x ?subject=hi', 'javascript:void(0) #x', 'data:text/plain,a b ?c',
 ];
 
 // Every printable ASCII character in each part, so that every percent-encode set is checked whole.
@@ -194,20 +199,16 @@ const relativeOnce = [
   ['', 'sc:opaque#y'], ['http://h', 'sc:opaque'], ['//h', 'file:///x'], ['/x', 'file://h/C:/y'], ['x', 'file://h/C:/'],
   ['C:', 'file:///D:/x'], ['/', 'file:///C:/x'], ['..', 'file:///C:/'], ['/..', 'file:///C:'], ['..', 'file:///C:'],
   ['x', 'http://h'], ['../../../../x', 'http://h/a/b'], ['https://h2/x', 'http://h'], ['sc://x', 'http://h'],
+  ['x^y', 'http://a/b/c/d;p?q'], ['^', 'sc://h/a'], ['#x', 'sc:a b ?q'],
 ];
 
-// Rows where our answer is deliberately not Node's: [input, base, reason, ours], where `ours` is null
-// when we refuse the input, else the fields in which our answer differs from Node's.
+// Rows where our answer is deliberately not the reference's: [input, base, reason, ours], where `ours`
+// is null when we refuse the input, else the fields in which our answer differs from the reference's.
 //
 // International host names: mapping them takes the IDNA (UTS #46) tables, which the launcher does not
 // carry; none of its hosts needs them, so it refuses them.
 const NON_ASCII_HOST = 'non-ASCII host name: IDNA mapping is not implemented; such hosts are refused';
 const PUNYCODE_HOST = 'xn-- (Punycode) label: checking it takes the IDNA tables; such hosts are refused';
-// Node 20's URL (ada 2.9.2) departs from the standard in two places; we follow the standard.
-const NODE_DOT_DOT = 'the standard keeps an empty last segment after a final ".." in a non-special path ' +
-  '(path state: shorten, then append ""); Node 20 drops it';
-const NODE_OPAQUE_BASE = 'the standard refuses a relative reference other than a fragment against a base ' +
-  'with an opaque path (no scheme state); Node 20 accepts it';
 export const DEVIATIONS = [
   ['http://１.２', undefined, NON_ASCII_HOST, null],
   ['http://faß.de', undefined, NON_ASCII_HOST, null],
@@ -217,25 +218,24 @@ export const DEVIATIONS = [
   ['http://exa\u00admple.com', undefined, NON_ASCII_HOST, null],
   ['http://example\u3002com', undefined, NON_ASCII_HOST, null],
   ['https://ｋｅｌｕ-velka.gg', undefined, NON_ASCII_HOST, null],
-  ['http://xn--abc-', undefined, PUNYCODE_HOST, null],
   ['http://xn--ls8h', undefined, PUNYCODE_HOST, null],
   ['http://XN--ZCA.de', undefined, PUNYCODE_HOST, null],
   ['http://a.xn--ls8h.com', undefined, PUNYCODE_HOST, null],
-  ['sc://h/..', undefined, NODE_DOT_DOT, { href: 'sc://h/', pathname: '/' }],
-  ['sc:/..', undefined, NODE_DOT_DOT, { href: 'sc:/', pathname: '/' }],
-  ['../..', 'sc://h/a/b', NODE_DOT_DOT, { href: 'sc://h/', pathname: '/' }],
-  ['../../..', 'sc://h/a/b', NODE_DOT_DOT, { href: 'sc://h/', pathname: '/' }],
-  ['../..', 'sc:/a/b', NODE_DOT_DOT, { href: 'sc:/', pathname: '/' }],
-  ['../../..', 'sc:/a/b', NODE_DOT_DOT, { href: 'sc:/', pathname: '/' }],
-  ['?q#f', 'mailto:x?y#z', NODE_OPAQUE_BASE, null],
-  ['g;x?y#s', 'mailto:x?y#z', NODE_OPAQUE_BASE, null],
+];
+
+// Where Node 20's URL (ada 2.9.2) departs from the standard, beyond the 2025 changes: an empty last
+// segment after a final ".." in a non-special path, and relative references against a base with an
+// opaque path. The table notes Node's answer on these rows (see generate.mjs).
+const nodeDepartures = [
+  'sc://h/..', 'sc:/..', ['../..', 'sc://h/a/b'], ['../../..', 'sc://h/a/b'], ['../..', 'sc:/a/b'],
+  ['../../..', 'sc:/a/b'], ['?q#f', 'mailto:x?y#z'], ['g;x?y#s', 'mailto:x?y#z'],
 ];
 
 // Every URL row: an input, or [input, base].
 export const URL_INPUTS = [
   ...serviceBases, ...paymentLinks, ...updateLinks, ...signInPages,
   ...callbackTargets.map((target) => LOOPBACK + target), ...tricky, ...everyAscii,
-  ...DEVIATIONS.map(([input, base]) => (base === undefined ? input : [input, base])),
+  ...DEVIATIONS.map(([input, base]) => (base === undefined ? input : [input, base])), ...nodeDepartures,
   ...relativeBases.flatMap((base) => relativeRefs.map((ref) => [ref, base])), ...relativeOnce,
 ];
 
@@ -252,6 +252,7 @@ export const APPENDS = [
   { input: 'sc://h/p?x=1', pairs: [['k', 'v\'']] },
   { input: 'http://h/p?a+b=%41', pairs: [['~', '*-._!\'()']] },
   { input: 'mailto:x', pairs: [['subject', 'hi there']] },
+  { input: 'sc:a ?q', pairs: [['k', 'v']] },
 ];
 
 // application/x-www-form-urlencoded: lists of pairs to serialise, and texts to parse.
@@ -268,17 +269,13 @@ export const FORM_PARSE = [
   '%C3%28', '%ED%A0%80', '%F4%90%80%80', '%C0%AF', '%EF%BB%BFa=b', '%80', '%C2', '%E0%80%80', '%F8%88%80%80%80',
   'é=ü', 'ключ=значення', 'a;b=c', 'a=b;c=d', 'code=a&code=b', '%63ode=x&state=S', 'code=a+b%20c&state=S',
   'error=access_denied&state=S&code=c', 'state=%FF%FE', 'a=%00b', 'a=\u0000', '?a=b', '??a=b', 'a=b#c', 'a&b&c',
+  // Node 20's URLSearchParams mangles a raw non-ASCII character after an ill-formed percent-encoded
+  // byte; the standard decodes it unchanged (the table notes Node's answer)
+  '%ED\u{1F600}', 'a=%F0ü',
 ];
 
-// Form texts where Node 20's URLSearchParams departs from the standard: after a percent-encoded byte
-// that does not start valid UTF-8, a raw non-ASCII character comes out mangled. We follow the standard
-// (percent-decode to bytes, then decode them as UTF-8 with U+FFFD for each ill-formed sequence).
-const NODE_RAW_AFTER_BAD_BYTE = 'Node 20 mangles a raw non-ASCII character that follows an ill-formed ' +
-  'percent-encoded byte; the standard decodes it unchanged';
-export const FORM_PARSE_DEVIATIONS = [
-  ['%ED\u{1F600}', NODE_RAW_AFTER_BAD_BYTE, [['\uFFFD\u{1F600}', '']]],
-  ['a=%F0ü', NODE_RAW_AFTER_BAD_BYTE, [['a', '\uFFFDü']]],
-];
+// Form texts where we deliberately differ from the reference: [input, reason, our pairs]. None today.
+export const FORM_PARSE_DEVIATIONS = [];
 
 // Texts for the component percent-encode set, which encodes exactly what encodeURIComponent encodes.
 export const COMPONENT_ENCODE = [

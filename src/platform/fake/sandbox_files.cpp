@@ -111,11 +111,13 @@ bool SandboxFiles::is_file(const std::string& path) {
     return !host.empty() && std::filesystem::is_regular_file(host, error);
 }
 
-std::optional<std::string> SandboxFiles::read_file(const std::string& path) {
+std::optional<std::string> SandboxFiles::read_file(const std::string& path, std::size_t max_bytes) {
     record(path);
     const std::filesystem::path host = host_path(path);
     std::error_code error;
     if (host.empty() || !std::filesystem::is_regular_file(host, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(host, error);
+    if (error || size > max_bytes) return std::nullopt;
     std::ifstream in(host, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

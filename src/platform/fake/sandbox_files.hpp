@@ -28,7 +28,7 @@ class SandboxFiles final : public FileAccess {
 
     bool is_directory(const std::string& path) override;
     bool is_file(const std::string& path) override;
-    std::optional<std::string> read_file(const std::string& path) override;
+    std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes) override;
 
     std::vector<std::string> asked() const;
 

@@ -46,6 +46,8 @@ Result<CommandMessage, std::string> read_command_message(std::string_view json_t
     result.command = cmd->get<std::string>();
     const auto args = message.find("args");
     if (args != message.end() && !args->is_null()) result.args = std::move(*args);
+    const auto bytes = message.find("bytesPayload");
+    result.bytes_payload = bytes != message.end() && *bytes == true;
     return result;
 }
 

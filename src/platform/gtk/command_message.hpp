@@ -14,6 +14,8 @@ namespace velka::platform::gtk {
 struct CommandMessage {
     std::string command;
     nlohmann::json args = nlohmann::json::object();
+    // The page's channel script found a binary payload where the arguments belong ("bytesPayload": true).
+    bool bytes_payload = false;
 };
 
 // Deeper nesting than this is refused before it is parsed; no call of the interface comes near it.

@@ -1,6 +1,7 @@
 #include "platform/gtk/message_channel.hpp"
 
 #include "platform/gtk/capability.hpp"
+#include "platform/gtk/channel_script.hpp"
 #include "platform/gtk/command_message.hpp"
 #include "platform/gtk/jsc_reply.hpp"
 #include "platform/gtk/reply_envelope.hpp"
@@ -22,7 +23,8 @@ bool is_bytes(JSCValue* value) {
     return jsc_value_is_array_buffer(value) || jsc_value_is_typed_array(value);
 }
 
-// The message as JSON, and whether its arguments are a binary payload instead of an object.
+// The message as JSON, and whether its arguments are a binary payload instead of an object (should WebKit
+// hand them over as such; the channel script marks them before WebKit converts them).
 std::string message_json(JSCValue* message, bool& bytes_payload) {
     bytes_payload = false;
     if (jsc_value_is_object(message)) {
@@ -52,6 +54,7 @@ MessageChannel::MessageChannel(WebKitWebView* view, WebKitUserContentManager* ma
     const std::string signal = std::string("script-message-with-reply-received::") + kChannelName;
     signal_id_ = g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kChannelName, nullptr);
+    install_channel_script(manager_, kChannelName);
 }
 
 MessageChannel::~MessageChannel() {
@@ -79,6 +82,7 @@ void MessageChannel::handle(JSCValue* message, WebKitScriptMessageReply* reply) 
     auto responder = std::make_shared<ScriptResponder>(view_, reply, jsc_value_get_context(message));
     CommandCall call;
     call.name = parsed.command;
+    bytes_payload = bytes_payload || parsed.bytes_payload;
     call.args = bytes_payload ? nlohmann::json::object() : std::move(parsed.args);
     call.bytes_payload = bytes_payload;
     call.window_label = window_label_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 
 namespace velka::platform {
 
@@ -42,7 +43,7 @@ bool LinuxFileAccess::is_file(const std::string& path) {
     return stat_path(path, info) && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> LinuxFileAccess::read_file(const std::string& path) {
+std::optional<std::string> LinuxFileAccess::read_file(const std::string& path, std::size_t max_bytes) {
     if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
     // Non-blocking open: a FIFO placed where a file is expected must not stall the blocking pool; it is
     // refused just below, as is anything else that is not a regular file.
@@ -50,6 +51,7 @@ std::optional<std::string> LinuxFileAccess::read_file(const std::string& path) {
     if (fd.get() < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return std::nullopt;
 
     std::string content;
     char buffer[64 * 1024];
@@ -58,6 +60,8 @@ std::optional<std::string> LinuxFileAccess::read_file(const std::string& path) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) return content;
+        // The file may have grown since its size was asked.
+        if (static_cast<std::size_t>(n) > max_bytes - content.size()) return std::nullopt;
         content.append(buffer, static_cast<std::size_t>(n));
     }
 }

@@ -9,7 +9,7 @@ class LinuxFileAccess final : public FileAccess {
   public:
     bool is_directory(const std::string& path) override;
     bool is_file(const std::string& path) override;
-    std::optional<std::string> read_file(const std::string& path) override;
+    std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes) override;
 };
 
 }  // namespace velka::platform

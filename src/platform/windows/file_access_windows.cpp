@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace velka::platform::windows {
 
 namespace {
@@ -50,18 +52,23 @@ bool WindowsFileAccess::is_file(const std::string& path) {
     return attributes && !(*attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::string> WindowsFileAccess::read_file(const std::string& path) {
+std::optional<std::string> WindowsFileAccess::read_file(const std::string& path, std::size_t max_bytes) {
     const auto wide = to_wide(path);
     if (!wide || wide->empty()) return std::nullopt;
     const OpenFile file(CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > max_bytes)
+        return std::nullopt;
     std::string content;
     char buffer[64 * 1024];
     for (;;) {
         DWORD read = 0;
         if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
         if (read == 0) return content;
+        // The file may have grown since its size was asked.
+        if (read > max_bytes - content.size()) return std::nullopt;
         content.append(buffer, read);
     }
 }

@@ -11,7 +11,7 @@ class WindowsFileAccess final : public FileAccess {
     bool is_directory(const std::string& path) override;
     bool is_file(const std::string& path) override;
     // Only files on disk are read: a pipe or device at the path is refused, never waited on.
-    std::optional<std::string> read_file(const std::string& path) override;
+    std::optional<std::string> read_file(const std::string& path, std::size_t max_bytes) override;
 };
 
 }  // namespace velka::platform::windows

@@ -136,6 +136,13 @@ for (const name of ['plugin:event|listen', 'plugin:window|set_title', 'app_info2
   check('a message that is not {cmd, args} is refused', reply?.ok === false && typeof reply.error === 'string',
     JSON.stringify(reply));
 }
+for (const [label, args] of [['an ArrayBuffer', new ArrayBuffer(4)], ['a Uint8Array', new Uint8Array([1, 2, 3])],
+  ['a DataView', new DataView(new ArrayBuffer(2))]]) {
+  const reply = await call({ cmd: 'ping_server', args });
+  const expected = 'command ping_server expected a value for key serverId but the IPC call used a bytes payload';
+  check(`${label} as the arguments is refused as a bytes payload`, reply?.ok === false && reply.error === expected,
+    JSON.stringify(reply));
+}
 
 // Pages may ask for windows only in answer to a user gesture (WebKit blocks the rest before asking the
 // launcher), so both requests come from a real click on an element pinned to the top left corner.

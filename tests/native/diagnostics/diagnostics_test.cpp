@@ -32,7 +32,7 @@ class NoGames final : public platform::GameRoots, public platform::FileAccess {
     std::optional<std::string> minecraft_folder() override { return std::nullopt; }
     bool is_directory(const std::string&) override { return false; }
     bool is_file(const std::string&) override { return false; }
-    std::optional<std::string> read_file(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> read_file(const std::string&, std::size_t) override { return std::nullopt; }
 
   private:
     bool throws_;

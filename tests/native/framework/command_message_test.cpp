@@ -23,6 +23,24 @@ TEST(CommandMessage, MissingOrNullArgumentsReadAsAnEmptyObject) {
     }
 }
 
+TEST(CommandMessage, TheChannelScriptsMarkOfABinaryPayloadIsRead) {
+    const struct {
+        const char* text;
+        bool bytes_payload;
+    } cases[] = {
+        {R"({"cmd":"ping_server","bytesPayload":true})", true},
+        {R"({"cmd":"ping_server","args":{"serverId":"x"},"bytesPayload":true})", true},
+        {R"({"cmd":"ping_server","args":{"serverId":"x"}})", false},
+        {R"({"cmd":"ping_server","bytesPayload":"true"})", false},
+        {R"({"cmd":"ping_server","bytesPayload":1})", false},
+    };
+    for (const auto& c : cases) {
+        auto read = read_command_message(c.text);
+        ASSERT_TRUE(read.ok()) << c.text;
+        EXPECT_EQ(read->bytes_payload, c.bytes_payload) << c.text;
+    }
+}
+
 TEST(CommandMessage, ArgumentsThatAreNotAnObjectArePassedOnForTheArgumentReader) {
     auto read = read_command_message(R"({"cmd":"open_site","args":[1,2]})");
     ASSERT_TRUE(read.ok());

@@ -83,10 +83,15 @@ TEST(LinuxFileAccess, ReadsRegularFilesOnlyAndNeverWaitsOnAPipe) {
     folder.write("file", std::string("a\0b", 3));
     ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
     platform::LinuxFileAccess files;
-    EXPECT_EQ(files.read_file(folder.text() + "/file"), std::string("a\0b", 3));
-    EXPECT_EQ(files.read_file(folder.text() + "/pipe"), std::nullopt);  // a blocking open would hang here
-    EXPECT_EQ(files.read_file(folder.text()), std::nullopt);
-    EXPECT_EQ(files.read_file(folder.text() + "/missing"), std::nullopt);
+    constexpr std::size_t kLimit = 1024;
+    EXPECT_EQ(files.read_file(folder.text() + "/file", kLimit), std::string("a\0b", 3));
+    EXPECT_EQ(files.read_file(folder.text() + "/pipe", kLimit),
+              std::nullopt);  // a blocking open would hang here
+    EXPECT_EQ(files.read_file(folder.text(), kLimit), std::nullopt);
+    EXPECT_EQ(files.read_file(folder.text() + "/missing", kLimit), std::nullopt);
+    // A file is read up to the limit and no further.
+    EXPECT_EQ(files.read_file(folder.text() + "/file", 3), std::string("a\0b", 3));
+    EXPECT_EQ(files.read_file(folder.text() + "/file", 2), std::nullopt);
     EXPECT_FALSE(files.is_file(folder.text() + "/pipe"));
     EXPECT_TRUE(files.is_file(folder.text() + "/file"));
     EXPECT_FALSE(files.is_directory(folder.text() + "/file"));

@@ -24,8 +24,9 @@ class SteamLibraryTest : public ::testing::Test {
     TempFolder folder;
     platform::SandboxFiles files{folder.path()};
 
-    void list_libraries(const std::string& fixture) {
-        files.write_file(std::string(kRoot) + "\\steamapps\\libraryfolders.vdf", read_fixture(fixture));
+    void list_libraries(const std::string& fixture) { list_libraries_text(read_fixture(fixture)); }
+    void list_libraries_text(const std::string& text) {
+        files.write_file(std::string(kRoot) + "\\steamapps\\libraryfolders.vdf", text);
     }
 };
 
@@ -49,6 +50,28 @@ TEST_F(SteamLibraryTest, UnreadableOrNonUtf8ListGivesTheRootAlone) {
     files.write_file(std::string(kRoot) + "\\steamapps\\libraryfolders.vdf",
                      "\"libraryfolders\"\n{\n\"1\" \"D:\\\\Lib\xFF\"\n}\n");
     EXPECT_EQ(steam_library_folders(files, kRoot, PathStyle::windows), Libraries{kRoot});
+}
+
+// `text` followed by blank padding up to `size` bytes.
+std::string padded(std::string text, std::size_t size) {
+    text.resize(size, ' ');
+    return text;
+}
+
+TEST_F(SteamLibraryTest, FilesOverTheSizeLimitAreNotRead) {
+    const std::string list = "\"libraryfolders\"\n{\n\"1\" \"D:\\\\Lib\"\n";
+    list_libraries_text(padded(list, kMaxSteamFileBytes));
+    EXPECT_EQ(steam_library_folders(files, kRoot, PathStyle::windows), (Libraries{kRoot, "D:\\Lib"}));
+    list_libraries_text(padded(list, kMaxSteamFileBytes + 1));
+    EXPECT_EQ(steam_library_folders(files, kRoot, PathStyle::windows), Libraries{kRoot});
+
+    const std::string manifest = "\"AppState\"\n{\n\"installdir\" \"Rust\"\n";
+    files.create_directory("C:\\A\\steamapps\\common\\Rust");
+    files.create_directory("C:\\B\\steamapps\\common\\Rust");
+    files.write_file("C:\\A\\steamapps\\appmanifest_252490.acf", padded(manifest, kMaxSteamFileBytes + 1));
+    files.write_file("C:\\B\\steamapps\\appmanifest_252490.acf", padded(manifest, kMaxSteamFileBytes));
+    EXPECT_EQ(find_steam_app(files, {"C:\\A", "C:\\B"}, 252490, PathStyle::windows),
+              "C:\\B\\steamapps\\common\\Rust");
 }
 
 TEST_F(SteamLibraryTest, BracesOnlyCountAtTheStartOfALineAndNeverGoBelowZero) {

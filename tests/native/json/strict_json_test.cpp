@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -87,6 +88,51 @@ TEST(StrictJson, ReadsValidTextWithSurroundingWhiteSpace) {
     EXPECT_EQ((*value)["a"], nlohmann::json::parse("[1,-2,3.5,true,null]"));
     // The same key in sibling objects is no duplicate.
     EXPECT_EQ((*value)["b"]["a"], "\xf0\x9f\x98\x80");
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+TEST(StrictJson, OverflowingNumbersBecomeInfinitiesOnlyWhenAsked) {
+    // Each overflowing number sits among others, in strings and keys with digits and minus signs, so that
+    // a reader that counted numbers or signs wrongly would put an infinity in the wrong place.
+    const std::string text =
+        R"({"a-1e400": "1e400 \" -2e999", "big": [1e400, -1E+999, 2, 1e-400, 123456789012345678901234567890],)"
+        R"( "x": {"n": -0.5e309, "m": 1.5, "k": 0.0, "d": 1.7976931348623157e308, "i": -1)" +
+        std::string(400, '0') + "}}";
+    auto refused = parse_json_strict(text);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, JsonError::Kind::syntax);
+
+    const auto check = [](const auto& value) {
+        EXPECT_EQ(value["a-1e400"], "1e400 \" -2e999");
+        const auto& big = value["big"];
+        ASSERT_EQ(big.size(), 5u);
+        EXPECT_EQ(big[0].template get<double>(), kInfinity);
+        EXPECT_EQ(big[1].template get<double>(), -kInfinity);
+        EXPECT_EQ(big[2], 2);
+        EXPECT_EQ(big[3].template get<double>(), 0.0);
+        EXPECT_DOUBLE_EQ(big[4].template get<double>(), 1.2345678901234568e29);
+        EXPECT_EQ(value["x"]["n"].template get<double>(), -kInfinity);
+        EXPECT_EQ(value["x"]["m"], 1.5);
+        EXPECT_EQ(value["x"]["k"], 0.0);
+        EXPECT_EQ(value["x"]["d"], 1.7976931348623157e308);
+        EXPECT_EQ(value["x"]["i"].template get<double>(), -kInfinity);
+    };
+    auto sorted = parse_json_strict(text, JsonNumberOverflow::as_infinity);
+    ASSERT_TRUE(sorted.ok()) << sorted.error().detail;
+    check(*sorted);
+    auto ordered = parse_ordered_json_strict(text, JsonNumberOverflow::as_infinity);
+    ASSERT_TRUE(ordered.ok()) << ordered.error().detail;
+    check(*ordered);
+
+    // Tolerating large numbers tolerates nothing else.
+    for (const std::string bad : {"[1e400", "[1e400,]", "[1e400 2]", "[-]", "[01e400]"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parse_json_strict(bad, JsonNumberOverflow::as_infinity).ok());
+    }
+    auto duplicate = parse_json_strict(R"({"a":1e400,"a":1})", JsonNumberOverflow::as_infinity);
+    ASSERT_FALSE(duplicate.ok());
+    EXPECT_EQ(duplicate.error().kind, JsonError::Kind::duplicate_key);
 }
 
 TEST(StrictJson, OrderedReaderKeepsTheTextsKeyOrder) {

@@ -62,6 +62,33 @@ TEST(Manifest, ReadsBothFormsWithTheirOptionalMembers) {
     EXPECT_EQ(choose_package(*single, "any-other-platform"), (PackageLink{kUrl, "c2ln"}));
 }
 
+TEST(Manifest, NumbersTooLargeForTheReaderCountOnlyWhereTheManifestReadsThem) {
+    // Members the manifest does not name are ignored whatever they hold.
+    const auto ignored = read(R"({"version": "0.1.4", "size": 1e400, "extra": {"n": [-1e999, 2]},
+        "platforms": {"OURS": {"url": "https://updates.example/velka-launcher/artifacts/setup.exe",
+                               "signature": "c2ln", "length": 123456789e400},
+                      "other-platform": {"url": "https://updates.example/b", "signature": "c2ln"}}})");
+    ASSERT_TRUE(ignored.ok());
+    EXPECT_EQ(to_string(ignored->version), "0.1.4");
+    EXPECT_EQ(choose_package(*ignored, build_platform_key()), (PackageLink{kUrl, "c2ln"}));
+
+    const struct {
+        const char* name;
+        const char* json;
+    } wrong_types[] = {
+        {"version", R"({"version": 1e400, "url": "https://u.example/a", "signature": "s"})"},
+        {"notes", R"({"version": "0.1.4", "notes": -1e400, "url": "https://u.example/a", "signature": "s"})"},
+        {"signature", R"({"version": "0.1.4", "url": "https://u.example/a", "signature": 1e400})"},
+        {"platform entry", R"({"version": "0.1.4", "platforms": {"OURS": 1e400}})"},
+    };
+    for (const auto& c : wrong_types) {
+        SCOPED_TRACE(c.name);
+        const auto result = read(c.json);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), ManifestError::wrong_type);
+    }
+}
+
 TEST(Manifest, PerPlatformFormWithoutOurKeyHasNoPackageEvenWithATopLevelOne) {
     const auto others_only = read(R"({"version": "0.1.4",
         "platforms": {"darwin-x86_64": {"url": "https://updates.example/a", "signature": "c2ln"},

@@ -158,7 +158,7 @@ TEST_F(InstallUpdate, AFailedDownloadPutsTheReleaseBackAndASecondCallRetriesIt) 
     EXPECT_EQ(starter->starts().size(), 1u);
 }
 
-TEST_F(InstallUpdate, APackageThatFailsItsChecksIsNeverWritten) {
+TEST_F(InstallUpdate, APackageThatFailsItsChecksIsRemovedAndNeverStarted) {
     struct Case {
         std::string label;
         std::string package;
@@ -185,7 +185,7 @@ TEST_F(InstallUpdate, APackageThatFailsItsChecksIsNeverWritten) {
     }
 }
 
-TEST_F(InstallUpdate, ASignatureByAnotherKeyIsRefusedBeforeAnythingIsWritten) {
+TEST_F(InstallUpdate, ASignatureByAnotherKeyIsRefusedAndItsPackageRemoved) {
     const auto other = testing::make_key_pair({9, 9, 9, 9, 9, 9, 9, 9});
     host_.server().reply(kArtifactPath, Reply::text(200, kExecutable));
     publish(testing::encode_file(testing::signature_lines(other, as_bytes(kExecutable),
@@ -199,6 +199,30 @@ TEST_F(InstallUpdate, ASignatureByAnotherKeyIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(result.error(), errors::update_failed());
     EXPECT_TRUE(temp_.empty());
     EXPECT_TRUE(starter->starts().empty());
+}
+
+TEST_F(InstallUpdate, ALegacySignatureIsCheckedOverTheBytesAsWritten) {
+    // An "Ed" signature covers the package itself, which is read back from its file to be verified.
+    for (const bool altered : {true, false}) {
+        SCOPED_TRACE(altered ? "altered after signing" : "as signed");
+        host_.server().reply(kArtifactPath, Reply::text(200, altered ? kExecutable + "!" : kExecutable));
+        publish(testing::encode_file(testing::signature_lines(host_.key(), as_bytes(kExecutable),
+                                                              testing::Algorithm::pure, "version:0.1.4")));
+        UpdateCheckRequest request{.configured = true, .config = host_.config(), .launch_arguments = {}};
+        ASSERT_TRUE(
+            host_.run(check_update(std::move(request), host_.transport_source(), host_.pending())).ok());
+
+        auto starter = std::make_shared<RecordingInstallerStarter>();
+        const auto result = install(starter);
+        EXPECT_EQ(result.ok(), !altered);
+        if (altered) {
+            EXPECT_TRUE(temp_.empty());
+            EXPECT_TRUE(starter->starts().empty());
+        } else {
+            ASSERT_EQ(starter->starts().size(), 1u);
+            EXPECT_EQ(starter->starts()[0].package_content, kExecutable);
+        }
+    }
 }
 
 TEST_F(InstallUpdate, WhereNoInstallerCanStartTheVerifiedPackageIsRemovedAgain) {

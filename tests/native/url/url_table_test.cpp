@@ -1,5 +1,6 @@
-// Runs our URL and form-urlencoded code over the table that tools/url-table/generate.mjs made from Node's
-// URL and URLSearchParams answers.
+// Runs our URL and form-urlencoded code over the table that tools/url-table/generate.mjs made from the
+// answers of the reference URL and URLSearchParams (the whatwg-url package, which follows the current
+// standard).
 
 #include "net/form_urlencoded.hpp"
 #include "net/percent_encoding.hpp"
@@ -34,12 +35,12 @@ FormPairs pairs_of(const nlohmann::json& rows) {
     return pairs;
 }
 
-// What Node's URL object shows for search and hash: "" for both an absent and an empty part.
+// What a URL object shows for search and hash: "" for both an absent and an empty part.
 std::string prefixed_unless_empty(const char* prefix, const std::optional<std::string>& part) {
     return part && !part->empty() ? prefix + *part : "";
 }
 
-nlohmann::json node_view(const Url& url) {
+nlohmann::json object_view(const Url& url) {
     return {
         {"href", url.href()},
         {"protocol", std::string(url.scheme()) + ":"},
@@ -71,7 +72,7 @@ TEST(UrlTable, HasRowsOfEveryKind) {
     EXPECT_FALSE(table()["componentEncode"].empty());
 }
 
-TEST(UrlTable, ParsesEveryUrlAsNodeDoes) {
+TEST(UrlTable, ParsesEveryUrlAsTheReferenceDoes) {
     for (const auto& row : table()["urls"]) {
         SCOPED_TRACE(describe(row));
         const auto url = parse_row(row);
@@ -83,7 +84,7 @@ TEST(UrlTable, ParsesEveryUrlAsNodeDoes) {
             ADD_FAILURE() << "expected success, got: " << url.error();
             continue;
         }
-        EXPECT_EQ(node_view(*url).dump(), row["expected"].dump());
+        EXPECT_EQ(object_view(*url).dump(), row["expected"].dump());
     }
 }
 
@@ -98,7 +99,7 @@ TEST(UrlTable, SerialisationParsesBackToItself) {
     }
 }
 
-TEST(UrlTable, AppendsSearchParamsAsNodeDoes) {
+TEST(UrlTable, AppendsSearchParamsAsTheReferenceDoes) {
     for (const auto& row : table()["appends"]) {
         SCOPED_TRACE(describe(row));
         auto url = parse_url(row["input"].get<std::string>());
@@ -108,14 +109,14 @@ TEST(UrlTable, AppendsSearchParamsAsNodeDoes) {
     }
 }
 
-TEST(UrlTable, SerialisesFormPairsAsNodeDoes) {
+TEST(UrlTable, SerialisesFormPairsAsTheReferenceDoes) {
     for (const auto& row : table()["formSerialize"]) {
         SCOPED_TRACE(row["pairs"].dump());
         EXPECT_EQ(serialize_form_urlencoded(pairs_of(row["pairs"])), row["output"].get<std::string>());
     }
 }
 
-TEST(UrlTable, ParsesFormTextAsNodeDoes) {
+TEST(UrlTable, ParsesFormTextAsTheReferenceDoes) {
     for (const auto& row : table()["formParse"]) {
         SCOPED_TRACE(row["input"].dump());
         EXPECT_EQ(parse_form_urlencoded(row["input"].get<std::string>()), pairs_of(row["pairs"]));

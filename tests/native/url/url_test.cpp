@@ -1,4 +1,4 @@
-// What the Node table cannot show: byte input that is not UTF-8, our accessors, and hostile input.
+// What the reference table cannot show: byte input that is not UTF-8, our accessors, and hostile input.
 
 #include "net/url.hpp"
 #include "net/form_urlencoded.hpp"
