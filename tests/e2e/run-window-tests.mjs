@@ -19,7 +19,8 @@ import {
   startDisplay,
   startLauncher,
 } from './window-harness.mjs';
-import { secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
+import { credentialStoreScenarios } from './credential-scenarios.mjs';
+import { hugeSavedSize, secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
 
 const buildDir = process.argv[process.argv.indexOf('--build') + 1];
 if (!buildDir || !process.argv.includes('--build')) {
@@ -160,6 +161,8 @@ try {
   for (const scenario of scenarios) await runScenario(scenario, counter);
   await secondStart(probe, guardMs, report);
   await windowStateRoundTrip(probe, guardMs, report);
+  await hugeSavedSize(probe, guardMs, report);
+  await credentialStoreScenarios(probe, buildDir, guardMs, report);
   report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
 } finally {
   await counter.close();
