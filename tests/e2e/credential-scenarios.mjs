@@ -2,12 +2,13 @@
 // private D-Bus session whose Secret Service is either a gnome-keyring with a locked login collection
 // (unlocking it would prompt) or a service that owns the name and never answers any call. The commands
 // that need the session token must answer within a fixed bound, and closing the window must end the
-// process promptly with the window state written. Prints the time from the window's close to the
-// process's end.
+// process promptly with the window state written. A locked keyring gets exactly one prompt, at start-up;
+// the test answers it (as the user would, by typing the password) and the store then becomes readable.
+// Prints the time from the window's close to the process's end.
 import { spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
+import { delay, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
 
 const identifier = 'com.tamrahallorine.velka.launcher';
 const keyringPassword = 'velka-window-keyring';
@@ -48,6 +49,7 @@ const kinds = [
     name: 'locked keyring',
     prepare: makeLockedKeyring,
     command: (probe) => `exec dbus-run-session -- sh -c 'gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1; exec "$0"' '${probe}'`,
+    unlockAtPrompt: true,
   },
   {
     name: 'silent Secret Service',
@@ -61,6 +63,32 @@ const kinds = [
     closeWhileWaiting: true,
   },
 ];
+
+const promptTitle = '^Unlock Login Keyring$';
+const x11 = (display, ...args) =>
+  spawnSync('xdotool', args, { env: { PATH: process.env.PATH, DISPLAY: display.display }, encoding: 'utf8' });
+
+// Every keyring prompt window that appears while the launcher runs, by X window id. With `resultsFile`, the
+// user answers the prompt (types the keyring's password) once the scenario asks for it.
+async function watchPrompts(display, run, resultsFile) {
+  const seen = new Set();
+  let ended = false;
+  run.exited.then(() => (ended = true));
+  let answered = resultsFile === null;
+  while (!ended) {
+    const ids = x11(display, 'search', '--onlyvisible', '--name', promptTitle).stdout.split('\n').filter(Boolean);
+    for (const id of ids) seen.add(id);
+    const asked = !answered && readResults(resultsFile).filter((line) => line.event === 'rendered').length >= 2;
+    if (asked && ids.length > 0) {
+      x11(display, 'windowfocus', '--sync', ids[0]);
+      x11(display, 'type', '--delay', '20', keyringPassword);
+      x11(display, 'key', 'Return');
+      answered = true;
+    }
+    await delay(100);
+  }
+  return seen;
+}
 
 export async function credentialStoreScenarios(probe, buildDir, guardMs, reportAs) {
   const figures = [];
@@ -77,9 +105,21 @@ export async function credentialStoreScenarios(probe, buildDir, guardMs, reportA
       const env = launcherEnv(display.display, home, {
         VELKA_PROBE_SCRIPT: scriptFile,
         VELKA_PROBE_RESULTS: resultsFile,
-        VELKA_PROBE_CONTEXT: JSON.stringify({ boundMs, closeWhileWaiting: kind.closeWhileWaiting === true }),
+        VELKA_PROBE_CONTEXT: JSON.stringify({
+          boundMs,
+          closeWhileWaiting: kind.closeWhileWaiting === true,
+          unlockAtPrompt: kind.unlockAtPrompt === true,
+        }),
       });
-      const result = await startLauncher(wrapper(home, kind.command(probe, buildDir)), env, guardMs).exited;
+      const run = startLauncher(wrapper(home, kind.command(probe, buildDir)), env, guardMs);
+      const prompts = watchPrompts(display, run, kind.unlockAtPrompt ? resultsFile : null);
+      const result = await run.exited;
+      const seen = await prompts;
+      if (kind.unlockAtPrompt) {
+        report('one unlock prompt appears, at start-up', seen.size === 1, `${seen.size} prompt windows`);
+      } else {
+        report('no unlock prompt appears', seen.size === 0, `${seen.size} prompt windows`);
+      }
       for (const line of readResults(resultsFile)) {
         for (const check of line.results ?? []) report(check.name, check.ok, check.detail);
       }

@@ -1,7 +1,7 @@
 // The real window while the credential store cannot answer (a locked keyring, or a Secret Service that
 // never answers): every command that needs the session token answers within a fixed bound, and the window
 // then closes while a burst of such commands still waits, which must not hold up the end of the process.
-// context: {boundMs, closeWhileWaiting}.
+// context: {boundMs, closeWhileWaiting, unlockAtPrompt}.
 const ctx = JSON.parse(context);
 const probe = window.webkit.messageHandlers.velkaProbe;
 const results = [];
@@ -46,6 +46,18 @@ check('auth_status reports the unreadable store as a keyring error',
 const diagnostics = answers[4].reply;
 check('diagnostics reports the secure store as unavailable',
   diagnostics?.ok === true && diagnostics.value.secureStoreAvailable === false, JSON.stringify(diagnostics));
+
+if (ctx.unlockAtPrompt) {
+  // Tells the runner to answer the start-up prompt (a second "rendered" event), then waits for the store.
+  await probe.postMessage({ op: 'rendered' });
+  let reply = null;
+  for (let i = 0; i < 120 && !reply?.ok; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 250));
+    reply = await call({ cmd: 'auth_status', args: {} });
+  }
+  check('once the user has answered the start-up prompt, the store is readable (not signed in)',
+    reply?.ok === true && reply.value === false, JSON.stringify(reply));
+}
 
 // The window closes while these are still waiting on the store.
 for (let i = 0; i < 4; i++) call({ cmd: 'auth_status', args: {} });
