@@ -117,7 +117,8 @@ for (const url of [`${loopback}/health`, 'velka://app/index.html']) {
     check(`a frame of ${url} cannot evaluate code`, evaluated !== '42', `${load}: ${evaluated}`);
     let connected = 'fetched';
     try {
-      await frame.contentWindow.fetch(`${loopback}/from-a-frame`);
+      // no-cors: resolves once the request has gone out, whatever the answer.
+      await frame.contentWindow.fetch(`${loopback}/from-a-frame`, { mode: 'no-cors' });
     } catch (error) {
       connected = error.name;
     }
