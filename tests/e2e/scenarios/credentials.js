@@ -13,11 +13,16 @@ const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), d
 check('the embedded page renders into #root', await waitForFirstRender(probe));
 
 if (ctx.closeWhileWaiting) {
-  // The first call to a silent Secret Service waits for the store's own limit: close the window meanwhile.
-  let answered = false;
-  call({ cmd: 'auth_status', args: {} }).then(() => (answered = true));
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  check('a credential call is still waiting when the window closes', !answered);
+  // A call to a silent Secret Service waits for the store's own limit, unless an earlier call that overran
+  // is still stuck (then it answers at once): call until one waits, then close the window meanwhile.
+  let waiting = false;
+  for (let i = 0; i < 120 && !waiting; i++) {
+    let answered = false;
+    call({ cmd: 'auth_status', args: {} }).then(() => (answered = true));
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    waiting = !answered;
+  }
+  check('a credential call is still waiting when the window closes', waiting);
   return { results, then: 'close' };
 }
 
