@@ -13,6 +13,8 @@ struct DetachedCalls::Shared {
     bool closed = false;
     // Calls that timed out and have not returned yet.
     unsigned overrunning = 0;
+    // No call starts before this (the pause after the last overrun).
+    std::chrono::steady_clock::time_point quiet_until{};
 };
 
 namespace {
@@ -25,8 +27,8 @@ struct CallState {
 
 }  // namespace
 
-DetachedCalls::DetachedCalls(std::chrono::milliseconds limit)
-    : limit_(limit), shared_(std::make_shared<Shared>()) {}
+DetachedCalls::DetachedCalls(std::chrono::milliseconds limit, std::chrono::milliseconds pause)
+    : limit_(limit), pause_(pause), shared_(std::make_shared<Shared>()) {}
 
 DetachedCalls::~DetachedCalls() {
     close();
@@ -43,7 +45,8 @@ Result<Ok, CallFailure> DetachedCalls::run_erased(std::function<void()> work,
     {
         std::lock_guard lock(shared_->mutex);
         if (shared_->closed) return fail(CallFailure::closed);
-        if (shared_->overrunning > 0) return fail(CallFailure::busy);
+        if (shared_->overrunning > 0 || std::chrono::steady_clock::now() < shared_->quiet_until)
+            return fail(CallFailure::busy);
     }
     auto call = std::make_shared<CallState>();
     try {
@@ -72,6 +75,7 @@ Result<Ok, CallFailure> DetachedCalls::run_erased(std::function<void()> work,
     }
     call->abandoned = true;
     ++shared_->overrunning;
+    shared_->quiet_until = std::chrono::steady_clock::now() + pause_;
     const CallFailure why = shared_->closed ? CallFailure::closed : CallFailure::timed_out;
     lock.unlock();
     if (give_up) give_up();

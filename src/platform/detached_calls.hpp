@@ -3,7 +3,9 @@
 // forever, a bus peer that never replies). Each call runs on a thread of its own and the caller waits for
 // it with a deadline, so no caller is held longer than that whatever the service does, and nothing has to
 // rely on the service honouring a cancellation. A call that overruns goes on unobserved until it returns
-// by itself; while one does, new calls are refused at once rather than piling more threads onto a service
+// by itself. After an overrun the service counts as not answering: new calls are refused at once while the
+// overrunning call is still running and for a pause after the overrun, so that callers queued behind one
+// another (each would wait the whole limit) are answered at once, and no more threads pile onto a service
 // that is stuck.
 
 #include "core/result.hpp"
@@ -18,14 +20,16 @@ namespace velka::platform {
 
 enum class CallFailure {
     timed_out,  // no answer within the limit; the call goes on in the background
-    busy,       // an earlier call that timed out has not returned yet; this one was not started
+    busy,       // an earlier call timed out (it has not returned yet, or the pause after it is not over);
+                // this one was not started
     closed,     // the calls were closed; a call that had started goes on in the background
     failed,     // the call threw, or no thread could be started for it
 };
 
 class DetachedCalls {
   public:
-    explicit DetachedCalls(std::chrono::milliseconds limit);
+    // `limit`: how long a caller waits; `pause`: how long after an overrun new calls are refused.
+    DetachedCalls(std::chrono::milliseconds limit, std::chrono::milliseconds pause);
     // Closes: a call still running keeps what it needs and ends on its own.
     ~DetachedCalls();
     DetachedCalls(const DetachedCalls&) = delete;
@@ -53,6 +57,7 @@ class DetachedCalls {
     Result<Ok, CallFailure> run_erased(std::function<void()> work, const std::function<void()>& give_up);
 
     std::chrono::milliseconds limit_;
+    std::chrono::milliseconds pause_;
     std::shared_ptr<Shared> shared_;
 };
 

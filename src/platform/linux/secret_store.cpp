@@ -106,8 +106,7 @@ CredentialError unanswered(CallFailure failure) {
         case CallFailure::timed_out:
             return {CredentialErrorKind::inaccessible, "the Secret Service did not answer in time"};
         case CallFailure::busy:
-            return {CredentialErrorKind::inaccessible,
-                    "an earlier call to the Secret Service has not returned"};
+            return {CredentialErrorKind::inaccessible, "the Secret Service did not answer a recent call"};
         case CallFailure::closed:
             return {CredentialErrorKind::inaccessible, "the credential store is closed"};
         case CallFailure::failed:
@@ -268,7 +267,9 @@ struct SecretServiceStore::Prompt {
 
 SecretServiceStore::SecretServiceStore() : SecretServiceStore(Options{}) {}
 SecretServiceStore::SecretServiceStore(Options options)
-    : options_(options), calls_(options.call_timeout), prompt_(std::make_shared<Prompt>()) {}
+    : options_(options),
+      calls_(options.call_timeout, options.pause_after_timeout),
+      prompt_(std::make_shared<Prompt>()) {}
 
 SecretServiceStore::~SecretServiceStore() {
     close();

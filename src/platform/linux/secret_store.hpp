@@ -9,8 +9,10 @@
 //
 // Every call is bounded in time without relying on libsecret: it runs on a thread of its own and the
 // caller stops waiting after `call_timeout` (the call is then "inaccessible"; its cancellable is fired
-// and the thread ends whenever libsecret returns). While such a call is still stuck, later calls are
-// inaccessible at once; close() ends every wait at once, so that nothing holds up the end of the process.
+// and the thread ends whenever libsecret returns). While such a call is still stuck, and for
+// `pause_after_timeout` after it, later calls are inaccessible at once: commands queued on the token
+// store's lock then do not wait a whole time-out each. close() ends every wait at once, so that nothing
+// holds up the end of the process.
 
 #include "platform/credential_store.hpp"
 #include "platform/detached_calls.hpp"
@@ -25,6 +27,7 @@ class SecretServiceStore final : public CredentialStore {
   public:
     struct Options {
         std::chrono::milliseconds call_timeout{5'000};
+        std::chrono::milliseconds pause_after_timeout{10'000};
         // How long the start-up prompt may wait for the user before it is withdrawn.
         std::chrono::milliseconds prompt_timeout{60'000};
     };

@@ -1,5 +1,6 @@
-// Calls into a service that may never answer: each caller waits no longer than the limit, a stuck call
-// keeps later ones from piling up, and close() releases every waiting caller at once.
+// Calls into a service that may never answer: each caller waits no longer than the limit, a call that
+// overran keeps later ones from starting (while it runs, and for a pause after it), and close() releases
+// every waiting caller at once.
 #include "platform/detached_calls.hpp"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ std::function<int()> blocked_on(const std::shared_ptr<Gate>& gate, int answer) {
 }
 
 TEST(DetachedCalls, AnAnsweredCallGivesItsValue) {
-    DetachedCalls calls(1h);
+    DetachedCalls calls(1h, 1h);
     bool gave_up = false;
     auto answer = calls.run<int>([] { return 42; }, [&] { gave_up = true; });
     ASSERT_TRUE(answer);
@@ -60,14 +61,14 @@ TEST(DetachedCalls, AnAnsweredCallGivesItsValue) {
 }
 
 TEST(DetachedCalls, AThrowingCallFails) {
-    DetachedCalls calls(1h);
+    DetachedCalls calls(1h, 1h);
     auto answer = calls.run<int>([]() -> int { throw std::runtime_error("boom"); });
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error(), CallFailure::failed);
 }
 
 TEST(DetachedCalls, AStuckCallTimesOutAndLaterCallsAreRefusedUntilItReturns) {
-    DetachedCalls calls(50ms);
+    DetachedCalls calls(50ms, 0ms);
     auto gate = std::make_shared<Gate>();
     bool gave_up = false;
     auto stuck = calls.run<int>(blocked_on(gate, 1), [&] { gave_up = true; });
@@ -96,11 +97,31 @@ TEST(DetachedCalls, AStuckCallTimesOutAndLaterCallsAreRefusedUntilItReturns) {
     EXPECT_EQ(*later, 3);
 }
 
+// A service that honours the cancel returns at once, but it did not answer in time: the calls queued
+// behind this one are refused at once for the pause instead of each waiting the whole limit again.
+TEST(DetachedCalls, AfterAnOverrunLaterCallsAreRefusedForThePause) {
+    DetachedCalls calls(20ms, 1h);
+    auto gate = std::make_shared<Gate>();
+    auto stuck = calls.run<int>(blocked_on(gate, 1), [gate] { gate->release(); });
+    ASSERT_FALSE(stuck);
+    EXPECT_EQ(stuck.error(), CallFailure::timed_out);
+    for (int i = 0; i < 3; ++i) {
+        bool started = false;
+        auto refused = calls.run<int>([&] {
+            started = true;
+            return 2;
+        });
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(), CallFailure::busy);
+        EXPECT_FALSE(started);
+    }
+}
+
 TEST(DetachedCalls, CloseReleasesAWaitingCallerAtOnceAndRefusesLaterCalls) {
     auto gate = std::make_shared<Gate>();
     std::future<Result<int, CallFailure>> waiting;
     {
-        DetachedCalls calls(1h);
+        DetachedCalls calls(1h, 1h);
         waiting = std::async(std::launch::async, [&] { return calls.run<int>(blocked_on(gate, 1)); });
         gate->wait_entered();
         calls.close();
