@@ -68,9 +68,12 @@ void run_with_test_hooks(std::vector<std::string> process_arguments, TestHooks h
     platform::LinuxFileAccess game_files;
     shell::AppState state{runtime, system_opener};
     state.games.emplace(games::GamesContext{runtime.blocking_pool(), game_roots, game_files});
-    // The session token lives in the desktop's Secret Service; a person is at the screen, so a locked
-    // keyring may ask to be unlocked. A finished sign-in brings "main" to the front, on the main thread.
-    platform::SecretServiceStore credentials({.may_prompt = true});
+    // The session token lives in the desktop's Secret Service. Its calls never prompt and are bounded in
+    // time; when the window closes, the runtime's stop ends their waits at once, so that a Secret Service
+    // that never answers cannot hold up the end of the process. A finished sign-in brings "main" to the
+    // front, on the main thread.
+    platform::SecretServiceStore credentials;
+    runtime.on_stop([&credentials] { credentials.close(); });
     std::atomic<platform::gtk::Application*> running_app{nullptr};
     state.tokens = std::make_shared<session::TokenStore>(credentials, std::string(net::api_base_text()));
     state.credentials = &credentials;
@@ -110,6 +113,9 @@ void run_with_test_hooks(std::vector<std::string> process_arguments, TestHooks h
     auto app = builder.build(std::move(context.framework));
     if (!app) fatal_while_running(app.error());
     running_app = app.value().get();
+    // A person is at the screen: a locked keyring gets its one unlock prompt now, in the background,
+    // never from a command (and never while the token store is locked).
+    credentials.offer_unlock();
 
     // 8. The event loop, until the last window has closed.
     auto exit_code = app.value()->run();

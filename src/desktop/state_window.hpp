@@ -23,12 +23,15 @@ struct PhysicalSize {
     friend bool operator==(const PhysicalSize&, const PhysicalSize&) = default;
 };
 
-// One monitor's area in virtual-screen coordinates.
+// One monitor's area in virtual-screen coordinates, and the size of its work area: the part that windows
+// may use, without panels and docks.
 struct MonitorArea {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uint32_t work_width = 0;
+    std::uint32_t work_height = 0;
 };
 
 template <class T>

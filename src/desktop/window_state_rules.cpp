@@ -1,5 +1,6 @@
 #include "desktop/window_state_rules.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <tuple>
@@ -27,15 +28,35 @@ bool saved_rectangle_touches(const WindowState& state, const MonitorArea& monito
     return false;
 }
 
+std::optional<PhysicalSize> restore_size_limit(const WindowState& state,
+                                               const std::vector<MonitorArea>& monitors) {
+    std::optional<PhysicalSize> touched;
+    std::optional<PhysicalSize> any;
+    const auto widen = [](std::optional<PhysicalSize>& limit, const MonitorArea& monitor) {
+        if (!limit) limit = PhysicalSize{};
+        limit->width = std::max(limit->width, monitor.work_width);
+        limit->height = std::max(limit->height, monitor.work_height);
+    };
+    for (const MonitorArea& monitor : monitors) {
+        widen(any, monitor);
+        if (saved_rectangle_touches(state, monitor)) widen(touched, monitor);
+    }
+    return touched ? touched : any;
+}
+
 WindowResult<Ok> apply_window_state(StateWindow& window, const WindowState& state, StateFlags flags) {
     if (flags & kStateDecorations) {
         if (auto done = window.set_decorated(state.decorated); !done) return done;
     }
+    std::vector<MonitorArea> monitors;
+    if (flags & (kStatePosition | kStateSize)) {
+        auto found = window.monitors();
+        if (!found) return fail(std::move(found).error());
+        monitors = std::move(found).value();
+    }
     if (flags & kStatePosition) {
-        auto monitors = window.monitors();
-        if (!monitors) return fail(std::move(monitors).error());
         bool on_screen = false;
-        for (const MonitorArea& monitor : *monitors)
+        for (const MonitorArea& monitor : monitors)
             on_screen = on_screen || saved_rectangle_touches(state, monitor);
         // Off every monitor (one was removed since): the system places the window.
         if (on_screen) {
@@ -45,7 +66,12 @@ WindowResult<Ok> apply_window_state(StateWindow& window, const WindowState& stat
         }
     }
     if (flags & kStateSize) {
-        if (auto done = window.set_inner_size({state.width, state.height}); !done) return done;
+        PhysicalSize size{state.width, state.height};
+        if (const auto limit = restore_size_limit(state, monitors)) {
+            size.width = std::min(size.width, limit->width);
+            size.height = std::min(size.height, limit->height);
+        }
+        if (auto done = window.set_inner_size(size); !done) return done;
     }
     if ((flags & kStateMaximized) && state.maximized) {
         if (auto done = window.maximize(); !done) return done;

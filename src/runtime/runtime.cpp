@@ -37,9 +37,14 @@ Runtime::~Runtime() {
     stop();
 }
 
+void Runtime::on_stop(std::function<void()> hook) {
+    stop_hooks_.push_back(std::move(hook));
+}
+
 void Runtime::stop() {
     if (stopped_) return;
     stopped_ = true;
+    for (auto& hook : stop_hooks_) hook();
     work_.reset();
     io_.stop();
     for (auto& worker : workers_) {

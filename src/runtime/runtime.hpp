@@ -37,13 +37,19 @@ class Runtime {
     asio::thread_pool& blocking_pool() { return blocking_; }
 
     // Stops both pools and joins their threads. Pending tasks are dropped unanswered. Idempotent.
+    // First runs the stop hooks, in the order they were added.
     void stop();
+
+    // Runs at the start of stop(), before the threads are joined: tells blocking work that waits on an
+    // outside service (which may never answer) to give up, so that the join cannot wait for it forever.
+    void on_stop(std::function<void()> hook);
 
   private:
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     asio::thread_pool blocking_;
     std::vector<std::thread> workers_;
+    std::vector<std::function<void()>> stop_hooks_;
     bool stopped_ = false;
 };
 

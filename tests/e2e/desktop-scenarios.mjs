@@ -7,7 +7,7 @@
 // (size, frame position, maximized, iconified, active) whenever it changes, and {"event":"mapped"} with
 // the size the window asked for when it first went on screen.
 import { spawnSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { delay, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
 
@@ -232,6 +232,36 @@ export async function windowStateRoundTrip(program, guardMs, reportAs) {
       await until(() => fourth.window()?.maximized === false && sameBox(fourth.window(), normal)),
       `${box(fourth.window())}, expected ${box(normal)}`);
     await desk.close(fourth, id4, report, 'after unmaximizing');
+  } finally {
+    await desk.end();
+  }
+}
+
+// A state file that asks for a window far larger than the screen (a damaged or hand-edited file): the
+// window opens no larger than the screen's work area, the page renders, and the next exit writes a size
+// that fits.
+export async function hugeSavedSize(program, guardMs, reportAs) {
+  const report = (name, ok, detail) => reportAs('huge saved size', name, ok, detail);
+  const desk = await session(program, guardMs);
+  try {
+    mkdirSync(path.dirname(desk.stateFile), { recursive: true });
+    writeFileSync(desk.stateFile, JSON.stringify({
+      main: { width: 100000, height: 100000, x: 0, y: 0, prev_x: 0, prev_y: 0, maximized: false, visible: true,
+        decorated: true, fullscreen: false },
+    }));
+    const launcher = desk.start();
+    // A window whose surface cannot be made never draws: give the page a fair time, not the guard time.
+    const rendered = await until(() => readResults(launcher.results).some((line) => line.event === 'rendered'), 30_000);
+    report('the page renders', rendered, '');
+    const shown = readResults(launcher.results).find((line) => line.event === 'mapped');
+    report('the window first asks for no more than the screen (1280 x 800)',
+      shown && shown.width <= 1280 && shown.height <= 800, JSON.stringify(shown));
+    const [id] = visibleWindows(desk.display);
+    if (id) await desk.close(launcher, id, report, 'with the clamped size');
+    else report('the window is on screen', false, 'no visible window');
+    const saved = existsSync(desk.stateFile) ? JSON.parse(readFileSync(desk.stateFile, 'utf8')).main : null;
+    report('the state file then holds a size that fits the screen',
+      saved && saved.width <= 1280 && saved.height <= 800, JSON.stringify(saved));
   } finally {
     await desk.end();
   }

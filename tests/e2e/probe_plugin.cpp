@@ -221,7 +221,7 @@ void ProbePlugin::finish_phase(const std::string& json) {
         load_foreign_page(answer.value("foreignUrl", "http://127.0.0.1:8080/elsewhere.html"));
         return;
     }
-    append(R"({"done":true})");
+    append(nlohmann::json{{"done", true}, {"epochMs", epoch_ms()}}.dump());
     if (then == "close" && window_) gtk_window_close(window_);
 }
 

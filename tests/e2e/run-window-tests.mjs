@@ -19,7 +19,8 @@ import {
   startDisplay,
   startLauncher,
 } from './window-harness.mjs';
-import { secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
+import { credentialStoreScenarios } from './credential-scenarios.mjs';
+import { hugeSavedSize, secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
 import { updateAgainstStandIn } from './update-scenarios.mjs';
 
 const buildDir = process.argv[process.argv.indexOf('--build') + 1];
@@ -162,6 +163,8 @@ try {
   await secondStart(probe, guardMs, report);
   await windowStateRoundTrip(probe, guardMs, report);
   await updateAgainstStandIn(buildDir, guardMs, report);
+  await hugeSavedSize(probe, guardMs, report);
+  await credentialStoreScenarios(probe, buildDir, guardMs, report);
   report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
 } finally {
   await counter.close();

@@ -81,8 +81,8 @@ export async function killGroup(pgid) {
 }
 
 // Starts the program (with `args`) in its own process group. `exited` resolves with {code, signal,
-// timedOut}; after the program itself has ended, its web processes are given a moment to leave and the
-// group is then emptied.
+// timedOut, stderr, exitedAt (epoch ms)}; after the program itself has ended, its web processes are given a
+// moment to leave and the group is then emptied.
 export function startLauncher(program, env, guardMs, args = []) {
   const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
@@ -94,10 +94,11 @@ export function startLauncher(program, env, guardMs, args = []) {
   }, guardMs);
   const exited = new Promise((resolve) => {
     child.on('exit', async (code, signal) => {
+      const exitedAt = Date.now();
       clearTimeout(guard);
       for (let i = 0; i < 60 && groupAlive(child.pid); i++) await delay(50);
       await killGroup(child.pid);
-      resolve({ code, signal, timedOut, stderr });
+      resolve({ code, signal, timedOut, stderr, exitedAt });
     });
   });
   return { child, exited };

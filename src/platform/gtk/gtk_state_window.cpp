@@ -76,9 +76,12 @@ desktop::WindowResult<std::vector<desktop::MonitorArea>> GtkStateWindow::monitor
         if (monitor == nullptr) continue;
         GdkRectangle geometry{};
         gdk_monitor_get_geometry(monitor, &geometry);
+        GdkRectangle work{};
+        gdk_monitor_get_workarea(monitor, &work);
         const std::int64_t factor = std::max(1, gdk_monitor_get_scale_factor(monitor));
         areas.push_back({to_i32(geometry.x * factor), to_i32(geometry.y * factor),
-                         to_u32(geometry.width * factor), to_u32(geometry.height * factor)});
+                         to_u32(geometry.width * factor), to_u32(geometry.height * factor),
+                         to_u32(work.width * factor), to_u32(work.height * factor)});
     }
     return areas;
 }

@@ -17,8 +17,8 @@ struct SchemeResponse {
     std::string body;
 };
 
-// A known file with its content type; the HTML page also carries the content security policy as a
-// header. Anything else, including any host other than the application's, is a plain 404.
+// A known file with its content type. Anything else, including any host other than the application's,
+// is a plain 404. Every reply, the 404 included, carries the content security policy as a header.
 SchemeResponse respond_to_request(const FrameworkContext& context, std::string_view uri,
                                   std::string_view path);
 

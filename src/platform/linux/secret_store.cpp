@@ -3,10 +3,12 @@
 #include <libsecret/secret.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace velka::platform {
@@ -60,56 +62,57 @@ struct ItemListFree {
 };
 using ItemList = std::unique_ptr<GList, ItemListFree>;
 
-// Cancels the call's GCancellable when `limit` passes before the call is over. The libsecret calls run
+using Cancellable = std::shared_ptr<GCancellable>;
+
+Cancellable new_cancellable() {
+    return Cancellable(g_cancellable_new(), ObjectUnref{});
+}
+
+// Cancels `cancellable` when `limit` passes before the watchdog is destroyed. The libsecret calls run
 // their own private main loops, so a GLib timeout source would never be dispatched; a thread is the one
 // clock that ticks whatever the call is doing.
 class Watchdog {
   public:
-    Watchdog(GCancellable* cancellable, std::chrono::milliseconds limit)
-        : cancellable_(G_CANCELLABLE(g_object_ref(cancellable))),
-          thread_([cancellable = cancellable_, limit](std::stop_token stop) {
+    Watchdog(Cancellable cancellable, std::chrono::milliseconds limit)
+        : thread_([cancellable = std::move(cancellable), limit](std::stop_token stop) {
               std::mutex mutex;
               std::condition_variable_any wake;
               std::unique_lock lock(mutex);
               wake.wait_for(lock, stop, limit, [] { return false; });
-              if (!stop.stop_requested()) g_cancellable_cancel(cancellable);
+              if (!stop.stop_requested()) g_cancellable_cancel(cancellable.get());
           }) {}
-    ~Watchdog() {
-        thread_.request_stop();
-        thread_.join();
-        g_object_unref(cancellable_);
-    }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
   private:
-    GCancellable* cancellable_;
     std::jthread thread_;
 };
 
-// One bounded call: its cancellable and the watchdog that fires it.
-class BoundedCall {
-  public:
-    explicit BoundedCall(std::chrono::milliseconds limit)
-        : cancellable_(g_cancellable_new()), watchdog_(cancellable_.get(), limit) {}
-    GCancellable* cancellable() const { return cancellable_.get(); }
-    bool timed_out() const { return g_cancellable_is_cancelled(cancellable_.get()); }
-
-  private:
-    ObjectPtr<GCancellable> cancellable_;
-    Watchdog watchdog_;
-};
-
 CredentialError error_of(CredentialErrorKind kind, std::string_view what, const GError* error,
-                         const BoundedCall& call) {
+                         GCancellable* cancellable) {
     std::string text(what);
-    if (call.timed_out()) {
-        text += ": timed out";
+    if (g_cancellable_is_cancelled(cancellable)) {
+        text += ": given up";
     } else if (error && error->message) {
         text += ": ";
         text += error->message;
     }
     return {kind, std::move(text)};
+}
+
+// Why a call has no answer of its own.
+CredentialError unanswered(CallFailure failure) {
+    switch (failure) {
+        case CallFailure::timed_out:
+            return {CredentialErrorKind::inaccessible, "the Secret Service did not answer in time"};
+        case CallFailure::busy:
+            return {CredentialErrorKind::inaccessible, "the Secret Service did not answer a recent call"};
+        case CallFailure::closed:
+            return {CredentialErrorKind::inaccessible, "the credential store is closed"};
+        case CallFailure::failed:
+            break;
+    }
+    return {CredentialErrorKind::failure, "the call to the Secret Service failed"};
 }
 
 std::unique_ptr<GHashTable, HashTableUnref> attributes_of(const CredentialName& name) {
@@ -127,50 +130,55 @@ struct DefaultCollection {
     ObjectPtr<SecretCollection> collection;
 };
 
-Result<DefaultCollection, CredentialError> open_default_collection(const SecretServiceStore::Options& options,
-                                                                   const BoundedCall& call) {
+// The default collection, locked or not.
+Result<DefaultCollection, CredentialError> find_default_collection(GCancellable* cancellable) {
     GError* raw = nullptr;
-    ObjectPtr<SecretService> service(
-        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, call.cancellable(), &raw));
+    ObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &raw));
     ErrorPtr error(raw);
     if (!service)
-        return fail(error_of(CredentialErrorKind::inaccessible, "no Secret Service", error.get(), call));
+        return fail(
+            error_of(CredentialErrorKind::inaccessible, "no Secret Service", error.get(), cancellable));
 
     raw = nullptr;
     ObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
-        service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, call.cancellable(), &raw));
+        service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, &raw));
     error.reset(raw);
     if (!collection) {
-        return fail(error_of(CredentialErrorKind::inaccessible, "no default collection", error.get(), call));
-    }
-
-    if (secret_collection_get_locked(collection.get())) {
-        if (!options.may_prompt) {
-            return fail(
-                CredentialError{CredentialErrorKind::inaccessible, "the default collection is locked"});
-        }
-        BoundedCall prompt(options.prompt_timeout);
-        GList objects{collection.get(), nullptr, nullptr};
-        raw = nullptr;
-        secret_service_unlock_sync(service.get(), &objects, prompt.cancellable(), nullptr, &raw);
-        error.reset(raw);
-        if (secret_collection_get_locked(collection.get())) {
-            return fail(error_of(CredentialErrorKind::inaccessible, "the default collection stayed locked",
-                                 error.get(), prompt));
-        }
+        return fail(
+            error_of(CredentialErrorKind::inaccessible, "no default collection", error.get(), cancellable));
     }
     return DefaultCollection{std::move(service), std::move(collection)};
 }
 
+// The default collection, open for use: a locked one is never unlocked here.
+Result<DefaultCollection, CredentialError> open_default_collection(GCancellable* cancellable) {
+    auto store = find_default_collection(cancellable);
+    if (store && secret_collection_get_locked(store->collection.get()))
+        return fail(CredentialError{CredentialErrorKind::inaccessible, "the default collection is locked"});
+    return store;
+}
+
+// The start-up prompt: unlocks a locked default collection with the desktop's prompt, withdrawn (as far
+// as libsecret lets it) after `limit`. Nobody waits for it.
+void unlock_default_collection(const Cancellable& cancellable, std::chrono::milliseconds limit) {
+    Watchdog watchdog(cancellable, limit);
+    auto store = find_default_collection(cancellable.get());
+    if (!store || !secret_collection_get_locked(store->collection.get())) return;
+    GList objects{store->collection.get(), nullptr, nullptr};
+    GError* raw = nullptr;
+    secret_service_unlock_sync(store->service.get(), &objects, cancellable.get(), nullptr, &raw);
+    ErrorPtr error(raw);
+}
+
 Result<ItemList, CredentialError> find_items(const DefaultCollection& store, const CredentialName& name,
-                                             SecretSearchFlags flags, const BoundedCall& call) {
+                                             SecretSearchFlags flags, GCancellable* cancellable) {
     auto attributes = attributes_of(name);
     GError* raw = nullptr;
     ItemList items(secret_collection_search_sync(
         store.collection.get(), credential_schema(), attributes.get(),
-        static_cast<SecretSearchFlags>(flags | SECRET_SEARCH_ALL), call.cancellable(), &raw));
+        static_cast<SecretSearchFlags>(flags | SECRET_SEARCH_ALL), cancellable, &raw));
     ErrorPtr error(raw);
-    if (error) return fail(error_of(CredentialErrorKind::failure, "search failed", error.get(), call));
+    if (error) return fail(error_of(CredentialErrorKind::failure, "search failed", error.get(), cancellable));
     return items;
 }
 
@@ -178,16 +186,12 @@ bool is_utf8(const gchar* data, gsize length) {
     return g_utf8_validate_len(data, length, nullptr);
 }
 
-}  // namespace
+// The calls themselves, each on the thread that DetachedCalls gives it; they own their arguments.
 
-SecretServiceStore::SecretServiceStore() : SecretServiceStore(Options{}) {}
-SecretServiceStore::SecretServiceStore(Options options) : options_(options) {}
-
-Result<std::string, CredentialError> SecretServiceStore::read(const CredentialName& name) {
-    BoundedCall call(options_.call_timeout);
-    auto store = open_default_collection(options_, call);
+Result<std::string, CredentialError> read_secret(const CredentialName& name, GCancellable* cancellable) {
+    auto store = open_default_collection(cancellable);
     if (!store) return fail(std::move(store).error());
-    auto items = find_items(*store, name, SECRET_SEARCH_LOAD_SECRETS, call);
+    auto items = find_items(*store, name, SECRET_SEARCH_LOAD_SECRETS, cancellable);
     if (!items) return fail(std::move(items).error());
     if (!items->get()) return fail(CredentialError{CredentialErrorKind::missing, "no such credential"});
 
@@ -201,9 +205,9 @@ Result<std::string, CredentialError> SecretServiceStore::read(const CredentialNa
     return std::string(data, length);
 }
 
-Result<Ok, CredentialError> SecretServiceStore::write(const CredentialName& name, std::string_view secret) {
-    BoundedCall call(options_.call_timeout);
-    auto store = open_default_collection(options_, call);
+Result<Ok, CredentialError> write_secret(const CredentialName& name, const std::string& secret,
+                                         GCancellable* cancellable) {
+    auto store = open_default_collection(cancellable);
     if (!store) return fail(std::move(store).error());
 
     auto attributes = attributes_of(name);
@@ -213,33 +217,94 @@ Result<Ok, CredentialError> SecretServiceStore::write(const CredentialName& name
     GError* raw = nullptr;
     ObjectPtr<SecretItem> item(secret_item_create_sync(store->collection.get(), credential_schema(),
                                                        attributes.get(), label.c_str(), value.get(),
-                                                       SECRET_ITEM_CREATE_REPLACE, call.cancellable(), &raw));
+                                                       SECRET_ITEM_CREATE_REPLACE, cancellable, &raw));
     ErrorPtr error(raw);
-    if (!item)
-        return fail(
-            error_of(CredentialErrorKind::failure, "storing the credential failed", error.get(), call));
+    if (!item) {
+        return fail(error_of(CredentialErrorKind::failure, "storing the credential failed", error.get(),
+                             cancellable));
+    }
     return Ok{};
 }
 
-Result<Ok, CredentialError> SecretServiceStore::remove(const CredentialName& name) {
-    BoundedCall call(options_.call_timeout);
-    auto store = open_default_collection(options_, call);
+Result<Ok, CredentialError> remove_secret(const CredentialName& name, GCancellable* cancellable) {
+    auto store = open_default_collection(cancellable);
     if (!store) return fail(std::move(store).error());
-    auto items = find_items(*store, name, SECRET_SEARCH_NONE, call);
+    auto items = find_items(*store, name, SECRET_SEARCH_NONE, cancellable);
     if (!items) return fail(std::move(items).error());
     if (!items->get()) return fail(CredentialError{CredentialErrorKind::missing, "no such credential"});
 
     for (GList* node = items->get(); node; node = node->next) {
         GError* raw = nullptr;
-        const bool deleted =
-            secret_item_delete_sync(static_cast<SecretItem*>(node->data), call.cancellable(), &raw);
+        const bool deleted = secret_item_delete_sync(static_cast<SecretItem*>(node->data), cancellable, &raw);
         ErrorPtr error(raw);
         if (!deleted) {
-            return fail(
-                error_of(CredentialErrorKind::failure, "deleting the credential failed", error.get(), call));
+            return fail(error_of(CredentialErrorKind::failure, "deleting the credential failed", error.get(),
+                                 cancellable));
         }
     }
     return Ok{};
+}
+
+// Runs one call of the store with its own cancellable, fired when the caller stops waiting.
+template <class T>
+Result<T, CredentialError> bounded(DetachedCalls& calls,
+                                   std::function<Result<T, CredentialError>(GCancellable*)> call) {
+    Cancellable cancellable = new_cancellable();
+    std::function<Result<T, CredentialError>()> work = [cancellable, call = std::move(call)] {
+        return call(cancellable.get());
+    };
+    auto answer = calls.run<Result<T, CredentialError>>(
+        std::move(work), [cancellable] { g_cancellable_cancel(cancellable.get()); });
+    if (!answer) return fail(unanswered(answer.error()));
+    return std::move(answer).value();
+}
+
+}  // namespace
+
+struct SecretServiceStore::Prompt {
+    Cancellable cancellable = new_cancellable();
+};
+
+SecretServiceStore::SecretServiceStore() : SecretServiceStore(Options{}) {}
+SecretServiceStore::SecretServiceStore(Options options)
+    : options_(options),
+      calls_(options.call_timeout, options.pause_after_timeout),
+      prompt_(std::make_shared<Prompt>()) {}
+
+SecretServiceStore::~SecretServiceStore() {
+    close();
+}
+
+Result<std::string, CredentialError> SecretServiceStore::read(const CredentialName& name) {
+    return bounded<std::string>(calls_,
+                                [name](GCancellable* cancellable) { return read_secret(name, cancellable); });
+}
+
+Result<Ok, CredentialError> SecretServiceStore::write(const CredentialName& name, std::string_view secret) {
+    return bounded<Ok>(calls_, [name, secret = std::string(secret)](GCancellable* cancellable) {
+        return write_secret(name, secret, cancellable);
+    });
+}
+
+Result<Ok, CredentialError> SecretServiceStore::remove(const CredentialName& name) {
+    return bounded<Ok>(calls_,
+                       [name](GCancellable* cancellable) { return remove_secret(name, cancellable); });
+}
+
+void SecretServiceStore::offer_unlock() {
+    if (unlock_offered_.exchange(true)) return;
+    try {
+        std::thread([prompt = prompt_, limit = options_.prompt_timeout] {
+            unlock_default_collection(prompt->cancellable, limit);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread, no prompt: the calls answer "inaccessible" while the collection stays locked.
+    }
+}
+
+void SecretServiceStore::close() {
+    calls_.close();
+    g_cancellable_cancel(prompt_->cancellable.get());
 }
 
 }  // namespace velka::platform

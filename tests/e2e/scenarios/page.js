@@ -95,6 +95,38 @@ for (const url of [`${loopback}/health`, 'velka://app/index.html']) {
   check('a WebSocket to loopback is refused', outcome !== 'open', outcome);
 }
 
+// Every reply of the application's origin carries the policy, not only the page: a same-origin frame of a
+// missing path or of the style sheet can neither evaluate code nor connect anywhere.
+{
+  const sheet = document.querySelector('link[rel="stylesheet"]')?.href ?? '';
+  for (const url of ['velka://app/no-such-file', sheet]) {
+    const frame = document.createElement('iframe');
+    const loaded = new Promise((resolve) => {
+      frame.addEventListener('load', () => resolve('loaded'), { once: true });
+      setTimeout(() => resolve('no load event'), 5000);
+    });
+    frame.src = url;
+    document.body.appendChild(frame);
+    const load = await loaded;
+    let evaluated;
+    try {
+      evaluated = String(frame.contentWindow.eval('6 * 7'));
+    } catch (error) {
+      evaluated = error.name;
+    }
+    check(`a frame of ${url} cannot evaluate code`, evaluated !== '42', `${load}: ${evaluated}`);
+    let connected = 'fetched';
+    try {
+      // no-cors: resolves once the request has gone out, whatever the answer.
+      await frame.contentWindow.fetch(`${loopback}/from-a-frame`, { mode: 'no-cors' });
+    } catch (error) {
+      connected = error.name;
+    }
+    check(`a frame of ${url} cannot connect anywhere`, connected !== 'fetched', `${load}: ${connected}`);
+    frame.remove();
+  }
+}
+
 check('Object.prototype is frozen before the page runs', Object.isFrozen(Object.prototype));
 {
   let outcome = 'added';

@@ -20,7 +20,8 @@ class FakeStateWindow final : public StateWindow {
     bool visible = false;
     bool decorated = true;
     bool fullscreen = false;
-    std::vector<MonitorArea> screens{{0, 0, 1920, 1080}};
+    // A full HD monitor with a 40-pixel panel.
+    std::vector<MonitorArea> screens{{0, 0, 1920, 1080, 1920, 1040}};
 
     std::vector<std::string> calls;
     // The call (by its name in `calls`, without arguments) that fails.

@@ -87,7 +87,7 @@ TEST(WindowStateRestore, OffEveryMonitorTheSizeIsRestoredButNotThePosition) {
     state.x = 5000;  // the monitor it was on is gone
     WindowStateKeeper keeper({{"main", state}});
     FakeStateWindow window;
-    window.screens = {{0, 0, 1920, 1080}, {-1280, 0, 1280, 1024}};
+    window.screens = {{0, 0, 1920, 1080, 1920, 1040}, {-1280, 0, 1280, 1024, 1280, 1024}};
     ASSERT_TRUE(keeper.restore(window));
     EXPECT_THAT(window.calls, ElementsAre("set_decorated(1)", "set_inner_size(1000x700)", "set_fullscreen(0)",
                                           "show", "set_focus"));
@@ -187,10 +187,58 @@ TEST(WindowStateRestore, WrappingSizesDoNotPutTheWindowOnAFarMonitor) {
     WindowState state = rectangle(kMax - 50, 0, 100, 10);
     WindowStateKeeper keeper({{"main", state}});
     FakeStateWindow window;
-    window.screens = {{kMin, 0, 1000, 1000}};
+    window.screens = {{kMin, 0, 1000, 1000, 1000, 1000}};
     ASSERT_TRUE(keeper.restore(window));
     for (const std::string& call : window.calls)
         EXPECT_EQ(call.find("set_outer_position"), std::string::npos);
+}
+
+// A saved size far beyond the screens (a hand-edited or damaged file) is taken down to the work area of
+// the monitor the window goes to; a size that fits is restored as it was.
+TEST(WindowStateRestore, ASizeBeyondTheWorkAreaIsClampedToIt) {
+    const std::vector<MonitorArea> two_screens{{0, 0, 1920, 1080, 1920, 1040},
+                                               {-1280, 0, 1280, 1024, 1280, 1000}};
+    struct Case {
+        const char* name;
+        WindowState state;
+        std::vector<MonitorArea> screens;
+        StateFlags flags;
+        const char* size_call;
+    };
+    WindowState maximized_huge = rectangle(100, 50, 100'000, 100'000);
+    maximized_huge.maximized = true;
+    const Case cases[] = {
+        {"huge on the monitor", rectangle(100, 50, 100'000, 100'000), two_screens, kAllStateFlags,
+         "set_inner_size(1920x1040)"},
+        {"one side too wide", rectangle(100, 50, 32'767, 700), two_screens, kAllStateFlags,
+         "set_inner_size(1920x700)"},
+        {"largest 32-bit size", rectangle(100, 50, kMaxSize, kMaxSize), two_screens, kAllStateFlags,
+         "set_inner_size(1920x1040)"},
+        {"on the smaller monitor only", rectangle(-1200, 100, 5'000, 5'000), two_screens, kAllStateFlags,
+         "set_inner_size(1280x1000)"},
+        {"off every monitor: the largest work area", rectangle(9'000, 9'000, 100'000, 100'000), two_screens,
+         kAllStateFlags, "set_inner_size(1920x1040)"},
+        {"maximized: the normal size too", maximized_huge, two_screens, kAllStateFlags,
+         "set_inner_size(1920x1040)"},
+        {"size flag alone", rectangle(100, 50, 100'000, 100'000), two_screens, kStateSize,
+         "set_inner_size(1920x1040)"},
+        {"a size that fits", rectangle(100, 50, 1'000, 700), two_screens, kAllStateFlags,
+         "set_inner_size(1000x700)"},
+        {"no monitors known: as saved",
+         rectangle(100, 50, 40'000, 30'000),
+         {},
+         kAllStateFlags,
+         "set_inner_size(40000x30000)"},
+    };
+    for (const Case& c : cases) {
+        WindowStateKeeper keeper({{"main", c.state}}, c.flags);
+        FakeStateWindow window;
+        window.screens = c.screens;
+        ASSERT_TRUE(keeper.restore(window)) << c.name;
+        EXPECT_THAT(window.calls, ::testing::Contains(c.size_call)) << c.name;
+        // The record keeps what was saved until the window reports its real size.
+        EXPECT_EQ(keeper.record("main"), c.state) << c.name;
+    }
 }
 
 class WindowStateEvents : public ::testing::Test {

@@ -1,9 +1,12 @@
-// What the application's scheme answers: files with their type, the CSP on the page only, 404 otherwise.
+// What the application's scheme answers: files with their type, 404 otherwise, and the CSP on every reply.
 #include "platform/gtk/scheme_response.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velka::platform::gtk {
 namespace {
@@ -23,25 +26,28 @@ FrameworkContext context_with_files() {
     return context;
 }
 
-TEST(SchemeResponse, ServesThePageWithItsPolicy) {
-    const auto response = respond_to_request(context_with_files(), "velka://app/index.html", "/index.html");
-    EXPECT_EQ(response.status, 200);
-    EXPECT_EQ(response.content_type, "text/html");
-    EXPECT_EQ(response.body, "<!doctype html>");
-    ASSERT_EQ(response.headers.size(), 1u);
-    EXPECT_EQ(response.headers[0].first, "Content-Security-Policy");
-    EXPECT_EQ(response.headers[0].second, "default-src 'self'");
+using Headers = std::vector<std::pair<std::string, std::string>>;
+const Headers kPolicyHeader{{"Content-Security-Policy", "default-src 'self'"}};
+
+TEST(SchemeResponse, ServesEveryFileWithTheContentSecurityPolicy) {
+    struct Case {
+        const char* uri;
+        const char* path;
+        const char* content_type;
+        const char* body;
+    };
+    // Not only the page: a frame of any reply of this origin is a same-origin document of its own.
+    for (const Case c : {Case{"velka://app/index.html", "/index.html", "text/html", "<!doctype html>"},
+                         Case{"velka://app/assets/app.js", "/assets/app.js", "text/javascript", "1;"}}) {
+        const auto response = respond_to_request(context_with_files(), c.uri, c.path);
+        EXPECT_EQ(response.status, 200) << c.uri;
+        EXPECT_EQ(response.content_type, c.content_type) << c.uri;
+        EXPECT_EQ(response.body, c.body) << c.uri;
+        EXPECT_EQ(response.headers, kPolicyHeader) << c.uri;
+    }
 }
 
-TEST(SchemeResponse, ServesOtherFilesWithoutPolicyHeader) {
-    const auto response =
-        respond_to_request(context_with_files(), "velka://app/assets/app.js", "/assets/app.js");
-    EXPECT_EQ(response.status, 200);
-    EXPECT_EQ(response.content_type, "text/javascript");
-    EXPECT_TRUE(response.headers.empty());
-}
-
-TEST(SchemeResponse, AnythingElseIsNotFound) {
+TEST(SchemeResponse, AnythingElseIsNotFoundAndCarriesThePolicyToo) {
     struct Case {
         const char* uri;
         const char* path;
@@ -52,7 +58,8 @@ TEST(SchemeResponse, AnythingElseIsNotFound) {
           Case{"velka://app.evil/index.html", "/index.html"}, Case{"", "/index.html"}}) {
         const auto response = respond_to_request(context_with_files(), c.uri, c.path);
         EXPECT_EQ(response.status, 404) << c.uri;
-        EXPECT_TRUE(response.headers.empty()) << c.uri;
+        EXPECT_EQ(response.content_type, "text/plain") << c.uri;
+        EXPECT_EQ(response.headers, kPolicyHeader) << c.uri;
     }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace velka::platform {
 namespace {
@@ -72,16 +74,58 @@ void expect_inaccessible_everywhere(SecretServiceStore& store) {
 }
 
 TEST(LockedKeyring, IsInaccessibleWithoutAPrompt) {
-    SecretServiceStore store({.call_timeout = 5s, .may_prompt = false});
+    SecretServiceStore store({.call_timeout = 5s});
     expect_inaccessible_everywhere(store);
     session::TokenStore tokens(store, "https://kelu-velka.gg");
     EXPECT_EQ(tokens.load(), std::nullopt);
     EXPECT_FALSE(tokens.has_token());
 }
 
+// The one unlock prompt runs on its own: no call waits for somebody to answer it.
+TEST(LockedKeyring, TheUnlockPromptHoldsNoCall) {
+    SecretServiceStore store({.call_timeout = 5s, .prompt_timeout = 60s});
+    store.offer_unlock();
+    store.offer_unlock();
+    expect_inaccessible_everywhere(store);
+    store.close();
+}
+
 TEST(NoSecretService, IsInaccessible) {
     SecretServiceStore store({.call_timeout = 5s});
     expect_inaccessible_everywhere(store);
+}
+
+// A Secret Service that owns its name on the bus and never answers: no call waits longer than its own
+// limit, a call made while an earlier one is still stuck answers at once, and close() ends a wait at once.
+TEST(SilentSecretService, EveryCallIsBoundedAndInaccessible) {
+    SecretServiceStore store({.call_timeout = 500ms});
+    session::TokenStore tokens(store, "https://kelu-velka.gg");
+    // Each call gives up after its own limit (well under the bound checked here), whatever the service does.
+    const auto bounded = [](const char* what, auto call) {
+        const auto started = std::chrono::steady_clock::now();
+        call();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << what;
+    };
+    bounded("read", [&] { EXPECT_EQ(kind_of(store.read(kFirst)), CredentialErrorKind::inaccessible); });
+    bounded("write",
+            [&] { EXPECT_EQ(kind_of(store.write(kFirst, "token")), CredentialErrorKind::inaccessible); });
+    bounded("remove", [&] { EXPECT_EQ(kind_of(store.remove(kFirst)), CredentialErrorKind::inaccessible); });
+    bounded("load", [&] { EXPECT_EQ(tokens.load(), std::nullopt); });
+    bounded("has_token", [&] { EXPECT_FALSE(tokens.has_token()); });
+    bounded("save", [&] { EXPECT_FALSE(tokens.save("token")); });
+    bounded("clear", [&] { EXPECT_FALSE(tokens.clear()); });
+}
+
+TEST(SilentSecretService, CloseEndsAWaitAtOnce) {
+    SecretServiceStore store({.call_timeout = std::chrono::hours(1)});
+    auto reading = std::async(std::launch::async, [&store] { return store.read(kFirst); });
+    std::this_thread::sleep_for(200ms);
+    store.close();
+    // Without the close this would wait for the hour (the test's own time-out ends it first).
+    const auto answer = reading.get();
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().kind, CredentialErrorKind::inaccessible);
+    EXPECT_EQ(kind_of(store.read(kFirst)), CredentialErrorKind::inaccessible);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 # HOME, so that no test ever touches the user's own keyring:
 #   unlocked     gnome-keyring with an unlocked login collection
 #   locked       gnome-keyring whose login collection exists but is locked (unlocking would prompt)
+#   silent       a Secret Service that never answers (VELKA_SILENT_SECRET_SERVICE names the program)
 #   no-provider  a session bus on which nothing provides org.freedesktop.secrets
 #   no-bus       no session bus at all
 # usage: with-secret-service.sh MODE COMMAND [ARGS...]
@@ -41,6 +42,9 @@ case $mode in
       wait "$daemon" || true' 2>/dev/null
     "${clean_env[@]}" dbus-run-session -- sh -c \
       'gnome-keyring-daemon --start --components=secrets >/dev/null; exec "$@"' sh "$@"
+    ;;
+  silent)
+    "${clean_env[@]}" dbus-run-session -- "${VELKA_SILENT_SECRET_SERVICE:?}" "$@"
     ;;
   no-provider)
     cat >"$scratch/bus.conf" <<CONF

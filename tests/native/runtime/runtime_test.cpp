@@ -4,10 +4,15 @@
 
 #include <asio/steady_timer.hpp>
 
+#include <asio/post.hpp>
+
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace velka::runtime {
 namespace {
@@ -74,6 +79,37 @@ TEST(Runtime, StopDropsPendingTimersWithoutHanging) {
     rt.stop();
     rt.stop();
     EXPECT_FALSE(finished);
+}
+
+// Blocking work that waits on something outside (a service that may never answer) is released by a
+// stop hook before the blocking pool is joined; without the hook this stop() would never return.
+TEST(Runtime, StopRunsItsHooksBeforeJoiningTheBlockingPool) {
+    Runtime rt({.workers = 1, .blocking_threads = 1});
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool released = false;
+    asio::post(rt.blocking_pool(), [&] {
+        std::unique_lock lock(mutex);
+        started = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return started; });
+    }
+    std::vector<int> order;
+    rt.on_stop([&] { order.push_back(1); });
+    rt.on_stop([&] {
+        order.push_back(2);
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    });
+    rt.stop();
+    rt.stop();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 }  // namespace
