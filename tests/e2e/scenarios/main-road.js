@@ -13,37 +13,7 @@ const channel = window.webkit.messageHandlers.velka;
 const ctx = JSON.parse(context);
 
 //INCLUDE render.js
-
-const results = [];
-const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail) });
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Polls until `find` returns something truthy; null after `ms`.
-async function until(find, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (Date.now() > end) return null;
-    await sleep(50);
-  }
-}
-
-async function invoke(cmd, args = {}) {
-  const reply = JSON.parse(await channel.postMessage({ cmd, args }));
-  if (!reply.ok) throw reply.error;
-  return reply.value;
-}
-
-let pointerMoves = 0;
-window.addEventListener('mousemove', () => pointerMoves++, true);
-async function shot() {
-  if (!ctx.shots) return;
-  const before = pointerMoves;
-  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  await probe.postMessage({ op: 'rendered' });
-  await until(() => pointerMoves > before, 20000);
-}
+//INCLUDE road-kit.js
 
 // React keeps its own copy of an input's value: set it through the element's own setter, then tell it.
 function typeInto(input, text) {

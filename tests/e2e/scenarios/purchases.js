@@ -10,27 +10,7 @@ const channel = window.webkit.messageHandlers.velka;
 const ctx = JSON.parse(context);
 
 //INCLUDE render.js
-
-const results = [];
-const check = (name, ok, detail = '', extra = {}) =>
-  results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail), ...extra });
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(find, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (Date.now() > end) return null;
-    await sleep(50);
-  }
-}
-
-async function invoke(cmd, args = {}) {
-  const reply = JSON.parse(await channel.postMessage({ cmd, args }));
-  if (!reply.ok) throw reply.error;
-  return reply.value;
-}
+//INCLUDE road-kit.js
 
 const tabs = () => [...document.querySelectorAll('nav.kv-tabs .kv-tab')];
 const heading = () => document.querySelector('main h1')?.textContent ?? '';

@@ -10,40 +10,7 @@ const channel = window.webkit.messageHandlers.velka;
 const ctx = JSON.parse(context);
 
 //INCLUDE render.js
-
-const results = [];
-const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail) });
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-
-// With ctx.shots the runner photographs the window at each point: the probe's "rendered" report asks,
-// the runner answers by moving the pointer over the window.
-let pointerMoves = 0;
-window.addEventListener('mousemove', () => pointerMoves++, true);
-async function shot() {
-  if (!ctx.shots) return;
-  const before = pointerMoves;
-  await frames();
-  await probe.postMessage({ op: 'rendered' });
-  await until(() => pointerMoves > before, 20000);
-}
-
-// Polls until `find` returns something truthy; null after `ms`.
-async function until(find, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (Date.now() > end) return null;
-    await sleep(20);
-  }
-}
-
-async function invoke(cmd, args = {}) {
-  const reply = JSON.parse(await channel.postMessage({ cmd, args }));
-  if (!reply.ok) throw reply.error;
-  return reply.value;
-}
+//INCLUDE road-kit.js
 
 const cardNamed = (name) =>
   [...document.querySelectorAll('article.kv-server')].find((card) => card.querySelector('.kv-server-title')?.textContent.trim() === name);

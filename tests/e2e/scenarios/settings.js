@@ -11,38 +11,7 @@ const channel = window.webkit.messageHandlers.velka;
 const ctx = JSON.parse(context);
 
 //INCLUDE render.js
-
-const results = [];
-const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail) });
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(find, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (Date.now() > end) return null;
-    await sleep(50);
-  }
-}
-
-async function invoke(cmd, args = {}) {
-  const reply = JSON.parse(await channel.postMessage({ cmd, args }));
-  if (!reply.ok) throw reply.error;
-  return reply.value;
-}
-
-// With ctx.shots the script stops at its screenshot points until the runner has taken the picture: it
-// announces the point through the probe's "rendered" report and the runner answers by moving the pointer.
-let pointerMoves = 0;
-window.addEventListener('mousemove', () => pointerMoves++, true);
-async function shot() {
-  if (!ctx.shots) return;
-  const before = pointerMoves;
-  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  await probe.postMessage({ op: 'rendered' });
-  await until(() => pointerMoves > before, 20000);
-}
+//INCLUDE road-kit.js
 
 // React keeps its own copy of a field's value: set it through the element's own setter, then tell it.
 function setField(element, value) {

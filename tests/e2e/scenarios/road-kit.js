@@ -1,0 +1,36 @@
+// Shared by the road scenarios (included after render.js): the checks a start reports, polling, the
+// channel, and the screenshot points. Each scenario defines `probe`, `channel` and `ctx` before it.
+const results = [];
+const check = (name, ok, detail = '', extra = {}) =>
+  results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail), ...extra });
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+
+// Polls until `find` returns something truthy; null after `ms`.
+async function until(find, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const found = find();
+    if (found) return found;
+    if (Date.now() > end) return null;
+    await sleep(20);
+  }
+}
+
+async function invoke(cmd, args = {}) {
+  const reply = JSON.parse(await channel.postMessage({ cmd, args }));
+  if (!reply.ok) throw reply.error;
+  return reply.value;
+}
+
+// With ctx.shots the script stops at its screenshot points until the runner has taken the picture: it
+// announces the point through the probe's "rendered" report and the runner answers by moving the pointer.
+let pointerMoves = 0;
+window.addEventListener('mousemove', () => pointerMoves++, true);
+async function shot() {
+  if (!ctx.shots) return;
+  const before = pointerMoves;
+  await frames();
+  await probe.postMessage({ op: 'rendered' });
+  await until(() => pointerMoves > before, 20000);
+}
