@@ -15,6 +15,8 @@ export default defineConfig({
     sourcemap: false,
     target: 'es2022',
     cssCodeSplit: false,
+    // One chunk and no preload links: the module preload polyfill would be dead code in the script.
+    modulePreload: { polyfill: false },
     // Small fonts (the cyrillic-ext subsets) go inside the style sheet; the page icon stays a file because
     // the page links it by address.
     assetsInlineLimit: (file: string) => (file.endsWith('.png') ? false : undefined),

@@ -1,18 +1,18 @@
-import { z } from 'zod';
+import { z } from 'zod/mini';
 import { LinkedProvider, Locale, ProfileAccent, Role } from './enums';
 import { Int, Time } from './primitives';
 
 export const LinkedAccount = z.object({
   provider: LinkedProvider,
   externalId: z.string(),
-  displayName: z.string().nullable(),
+  displayName: z.nullable(z.string()),
   linkedAt: Time,
 });
 export type LinkedAccount = z.infer<typeof LinkedAccount>;
 
 export const UserRestriction = z.object({
   // a platform-wide ban
-  platform: z.object({ code: z.string(), endsAt: Time.nullable() }).nullable(),
+  platform: z.nullable(z.object({ code: z.string(), endsAt: z.nullable(Time) })),
   activeBans: Int,
   hasHistory: z.boolean(),
 });
@@ -30,10 +30,10 @@ export const CurrentUser = z.object({
   linkedAccounts: z.array(LinkedAccount),
   wipeEmails: z.boolean(),
   createdAt: Time,
-  bio: z.string().max(160).optional(),
-  profileAccent: ProfileAccent.optional(),
+  bio: z.optional(z.string().check(z.maxLength(160))),
+  profileAccent: z.optional(ProfileAccent),
   // a data URL
-  avatarDataUrl: z.string().max(87_407).nullable().optional(),
-  restriction: UserRestriction.optional(),
+  avatarDataUrl: z.optional(z.nullable(z.string().check(z.maxLength(87_407)))),
+  restriction: z.optional(UserRestriction),
 });
 export type CurrentUser = z.infer<typeof CurrentUser>;

@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from 'zod/mini';
 import {
   Currency,
   DeliveryStatus,
@@ -18,19 +18,19 @@ export const Product = z.object({
   sku: z.string(),
   gameId: GameId,
   // null: valid on all servers of the game
-  serverId: z.string().nullable(),
-  serverName: z.string().nullable(),
+  serverId: z.nullable(z.string()),
+  serverName: z.nullable(z.string()),
   category: ProductCategory,
   title: z.string(),
   description: z.string(),
   priceCents: Cents,
   currency: Currency,
   // null: permanent
-  durationDays: Int.nullable(),
+  durationDays: z.nullable(Int),
   requiresSteam: z.boolean(),
-  requiresLinkedAccount: LinkedProvider.nullable(),
+  requiresLinkedAccount: z.nullable(LinkedProvider),
   available: z.boolean(),
-  unavailableReason: z.string().nullable(),
+  unavailableReason: z.nullable(z.string()),
   lang: Locale,
 });
 export type Product = z.infer<typeof Product>;
@@ -57,10 +57,10 @@ export type CheckoutReply = z.infer<typeof CheckoutReply>;
 
 export const OrderItem = z.object({
   title: z.string(),
-  serverName: z.string().nullable(),
+  serverName: z.nullable(z.string()),
   quantity: Int,
   unitPriceCents: Cents,
-  durationDays: Int.nullable(),
+  durationDays: z.nullable(Int),
 });
 export type OrderItem = z.infer<typeof OrderItem>;
 
@@ -72,9 +72,9 @@ export const Delivery = z.object({
   action: z.enum(['grant', 'revoke']),
   status: DeliveryStatus,
   attempts: Int,
-  lastError: z.string().nullable(),
-  deliveredAt: Time.nullable(),
-  nextAttemptAt: Time.nullable(),
+  lastError: z.nullable(z.string()),
+  deliveredAt: z.nullable(Time),
+  nextAttemptAt: z.nullable(Time),
 });
 export type Delivery = z.infer<typeof Delivery>;
 
@@ -86,9 +86,9 @@ export const Order = z.object({
   refundedCents: Cents,
   currency: Currency,
   createdAt: Time,
-  paidAt: Time.nullable(),
+  paidAt: z.nullable(Time),
   method: PaymentMethod,
-  checkoutUrl: z.string().nullable(),
+  checkoutUrl: z.nullable(z.string()),
   items: z.array(OrderItem),
   deliveries: z.array(Delivery),
 });
@@ -97,12 +97,12 @@ export type Order = z.infer<typeof Order>;
 export const Entitlement = z.object({
   id: z.string(),
   title: z.string(),
-  serverName: z.string().nullable(),
+  serverName: z.nullable(z.string()),
   status: EntitlementStatus,
   source: z.enum(['order', 'subscription', 'admin']),
-  startsAt: Time.nullable(),
+  startsAt: z.nullable(Time),
   // null: permanent
-  expiresAt: Time.nullable(),
-  delivery: Delivery.nullable(),
+  expiresAt: z.nullable(Time),
+  delivery: z.nullable(Delivery),
 });
 export type Entitlement = z.infer<typeof Entitlement>;

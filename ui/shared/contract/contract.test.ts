@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { z } from 'zod';
+import { z } from 'zod/mini';
 import { isLocale } from './enums';
 import { parseStoredServer } from './storedServers';
 import type { WipeInfo } from './servers';

@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from 'zod/mini';
 
 // Enumerations of the platform's records, values in the platform's order.
 export const locales = ['uk', 'en', 'es'] as const;

@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from 'zod/mini';
 import { GameId, Locale, NewsKind } from './enums';
 import { Int, Time } from './primitives';
 
@@ -9,7 +9,7 @@ export const NewsItem = z.object({
   title: z.string(),
   summary: z.string(),
   body: z.string(),
-  gameId: GameId.nullable(),
+  gameId: z.nullable(GameId),
   publishedAt: Time,
   isDemo: z.boolean(),
   lang: Locale,

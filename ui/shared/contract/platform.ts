@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from 'zod/mini';
 import { Currency, PaymentMethod } from './enums';
 
 export const PlatformInfo = z.object({
@@ -11,20 +11,20 @@ export const PlatformInfo = z.object({
   operatorAddress: z.string(),
   operatorRegistry: z.string(),
   currency: Currency,
-  paymentProvider: z.string().nullable(),
-  cryptoProvider: z.string().nullable(),
+  paymentProvider: z.nullable(z.string()),
+  cryptoProvider: z.nullable(z.string()),
   paymentMethods: z.array(PaymentMethod),
   paymentsAvailable: z.boolean(),
   paymentsTestMode: z.boolean(),
   subscriptionsAvailable: z.boolean(),
   hasDemoServers: z.boolean(),
-  publicBans: z.enum(['off', 'stats', 'list']).optional(),
-  banRetentionDays: z.number().int().positive().optional(),
+  publicBans: z.optional(z.enum(['off', 'stats', 'list'])),
+  banRetentionDays: z.optional(z.int().check(z.positive())),
 });
 export type PlatformInfo = z.infer<typeof PlatformInfo>;
 
 // Any reply with status 400 or more.
 export const ApiErrorBody = z.object({
-  error: z.object({ code: z.string(), message: z.string(), details: z.unknown().optional() }),
+  error: z.object({ code: z.string(), message: z.string(), details: z.optional(z.unknown()) }),
 });
 export type ApiErrorBody = z.infer<typeof ApiErrorBody>;

@@ -1,26 +1,26 @@
-import { z } from 'zod';
+import { z } from 'zod/mini';
 import { GameId, HistoryRange, Locale, Ownership, Region, RestrictionScope, StatusSource, WipeSource } from './enums';
 import { Int, Time } from './primitives';
 
 export const ServerStatus = z.object({
   online: z.boolean(),
-  players: Int.nullable(),
-  maxPlayers: Int.nullable(),
-  version: z.string().nullable(),
-  map: z.string().nullable(),
-  backendRttMs: z.number().nullable(),
+  players: z.nullable(Int),
+  maxPlayers: z.nullable(Int),
+  version: z.nullable(z.string()),
+  map: z.nullable(z.string()),
+  backendRttMs: z.nullable(z.number()),
   // null: the server has never been polled
-  checkedAt: Time.nullable(),
+  checkedAt: z.nullable(Time),
   stale: z.boolean(),
   source: StatusSource,
-  queued: Int.nullable(),
+  queued: z.nullable(Int),
 });
 export type ServerStatus = z.infer<typeof ServerStatus>;
 
 export const WipeInfo = z.object({
-  lastAt: Time.nullable(),
-  nextAt: Time.nullable(),
-  nextSource: WipeSource.nullable(),
+  lastAt: z.nullable(Time),
+  nextAt: z.nullable(Time),
+  nextSource: z.nullable(WipeSource),
   nextForced: z.boolean(),
 });
 export type WipeInfo = z.infer<typeof WipeInfo>;
@@ -28,20 +28,20 @@ export type WipeInfo = z.infer<typeof WipeInfo>;
 export const WipeEntry = z.object({ at: Time, forced: z.boolean(), source: WipeSource });
 export type WipeEntry = z.infer<typeof WipeEntry>;
 
-export const ServerWipe = z.object({ description: z.string(), nextWipeAt: Time.nullable() });
+export const ServerWipe = z.object({ description: z.string(), nextWipeAt: z.nullable(Time) });
 export type ServerWipe = z.infer<typeof ServerWipe>;
 
 export const Maintenance = z.object({
   from: Time,
   until: Time,
   active: z.boolean(),
-  note: z.string().nullable(),
+  note: z.nullable(z.string()),
   lang: Locale,
 });
 export type Maintenance = z.infer<typeof Maintenance>;
 
 // The signed-in user's ban that applies to this server.
-export const ServerRestriction = z.object({ code: z.string(), scope: RestrictionScope, endsAt: Time.nullable() });
+export const ServerRestriction = z.object({ code: z.string(), scope: RestrictionScope, endsAt: z.nullable(Time) });
 export type ServerRestriction = z.infer<typeof ServerRestriction>;
 
 export const ServerListItem = z.object({
@@ -57,46 +57,46 @@ export const ServerListItem = z.object({
   isDemo: z.boolean(),
   featured: z.boolean(),
   status: ServerStatus,
-  wipeInfo: WipeInfo.nullable(),
-  maintenance: Maintenance.nullable(),
+  wipeInfo: z.nullable(WipeInfo),
+  maintenance: z.nullable(Maintenance),
   lang: Locale,
   // present for a signed-in user only
-  favorite: z.boolean().optional(),
-  restricted: ServerRestriction.optional(),
+  favorite: z.optional(z.boolean()),
+  restricted: z.optional(ServerRestriction),
 });
 export type ServerListItem = z.infer<typeof ServerListItem>;
 
-export const ServerMod = z.object({ name: z.string(), version: z.string().nullable() });
+export const ServerMod = z.object({ name: z.string(), version: z.nullable(z.string()) });
 export type ServerMod = z.infer<typeof ServerMod>;
 
-export const ServerDetail = ServerListItem.extend({
+export const ServerDetail = z.extend(ServerListItem, {
   description: z.string(),
   rules: z.string(),
-  requiredVersion: z.string().nullable(),
+  requiredVersion: z.nullable(z.string()),
   mods: z.array(ServerMod),
-  wipe: ServerWipe.nullable(),
-  upcomingWipes: z.array(WipeEntry).max(8),
+  wipe: z.nullable(ServerWipe),
+  upcomingWipes: z.array(WipeEntry).check(z.maxLength(8)),
   connectInstructions: z.string(),
-  address: z.string().nullable(),
-  partnerName: z.string().nullable(),
+  address: z.nullable(z.string()),
+  partnerName: z.nullable(z.string()),
 });
 export type ServerDetail = z.infer<typeof ServerDetail>;
 
 export const HistoryPoint = z.object({
   at: Time,
-  players: Int.nullable(),
-  maxPlayers: Int.nullable(),
-  onlineRatio: z.number().nullable(),
+  players: z.nullable(Int),
+  maxPlayers: z.nullable(Int),
+  onlineRatio: z.nullable(z.number()),
   samples: Int,
 });
 export type HistoryPoint = z.infer<typeof HistoryPoint>;
 
 export const HistorySummary = z.object({
-  peakPlayers: Int.nullable(),
-  avgPlayers: z.number().nullable(),
-  uptimePct: z.number().nullable(),
+  peakPlayers: z.nullable(Int),
+  avgPlayers: z.nullable(z.number()),
+  uptimePct: z.nullable(z.number()),
   sampleCount: Int,
-  maxPlayers: Int.nullable(),
+  maxPlayers: z.nullable(Int),
 });
 export type HistorySummary = z.infer<typeof HistorySummary>;
 

@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from 'zod/mini';
 import { uk } from 'zod/locales';
 
 // Validation messages in Ukrainian, like the rest of the shared package. The launcher never shows them.
