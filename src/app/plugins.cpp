@@ -18,8 +18,8 @@ std::unique_ptr<OpenerPlugin> opener_plugin() {
     return std::make_unique<OpenerPlugin>(std::make_unique<platform::GioOpener>());
 }
 
-std::unique_ptr<platform::gtk::Plugin> updater_plugin(const shell::UpdaterSettings&) {
-    return nullptr;  // slot: the signed self-update plugs in here
+std::unique_ptr<UpdaterPlugin> updater_plugin() {
+    return std::make_unique<UpdaterPlugin>();
 }
 
 }  // namespace velka::app

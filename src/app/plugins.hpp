@@ -1,11 +1,10 @@
 #pragma once
 // The launcher's four plug-ins of the window framework, registered in this order: single-instance,
-// window-state, opener, updater. A slot whose plug-in is not built yet answers an empty pointer, which the
-// framework's builder skips.
+// window-state, opener, updater.
 
+#include "app/updater_plugin.hpp"
 #include "platform/gtk/application.hpp"
 #include "platform/opener.hpp"
-#include "shell/app_context.hpp"
 
 #include <functional>
 #include <memory>
@@ -35,6 +34,6 @@ class OpenerPlugin final : public platform::gtk::Plugin {
 
 std::unique_ptr<OpenerPlugin> opener_plugin();
 
-std::unique_ptr<platform::gtk::Plugin> updater_plugin(const shell::UpdaterSettings& settings);
+std::unique_ptr<UpdaterPlugin> updater_plugin();
 
 }  // namespace velka::app

@@ -41,11 +41,11 @@ void report_build_configuration() {
 
 }  // namespace
 
-void run() {
-    run_with_plugins({});
+void run(std::vector<std::string> process_arguments) {
+    run_with_test_hooks(std::move(process_arguments), {});
 }
 
-void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_plugins) {
+void run_with_test_hooks(std::vector<std::string> process_arguments, TestHooks hooks) {
     // 1. The build configuration, once, before anything else; start-up goes on either way.
     report_build_configuration();
 
@@ -56,8 +56,10 @@ void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_
     std::unique_ptr<OpenerPlugin> opener = opener_plugin();
     platform::Opener& system_opener = opener->opener();
     builder.plugin(std::move(opener));
-    builder.plugin(updater_plugin(shell::app_config().updater));
-    for (auto& plugin : extra_plugins) builder.plugin(std::move(plugin));
+    std::unique_ptr<UpdaterPlugin> updater = updater_plugin();
+    update::BeforeExit before_exit = updater->before_exit_step();
+    builder.plugin(std::move(updater));
+    for (auto& plugin : hooks.plugins) builder.plugin(std::move(plugin));
 
     // 4. Shared state. It lives until the process ends (this function never returns), and the framework
     // stops the runtime before the last view goes away.
@@ -72,8 +74,14 @@ void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_
     std::atomic<platform::gtk::Application*> running_app{nullptr};
     state.tokens = std::make_shared<session::TokenStore>(credentials, std::string(net::api_base_text()));
     state.credentials = &credentials;
-    // Update packages are Windows installers: here every start is refused after the verified download.
-    state.installer.starter = std::make_shared<platform::RefusingInstallerStarter>();
+    // An installation hands the installer the process's own arguments, and lets the framework clean up
+    // (the window state is saved) just before the installer starts. Update packages are Windows
+    // installers: here every start is refused after the verified download.
+    state.launch_arguments = std::move(process_arguments);
+    state.installer.before_exit = std::move(before_exit);
+    state.installer.starter = hooks.installer_starter
+                                  ? std::move(hooks.installer_starter)
+                                  : std::make_shared<platform::RefusingInstallerStarter>();
     state.session.emplace(session::SessionServices::for_launcher(
         runtime.executor(), runtime.blocking_pool(), system_opener, [&running_app] {
             platform::gtk::Application* app = running_app.load();

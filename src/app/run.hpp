@@ -5,16 +5,27 @@
 // loop's exit code when the window has closed, or aborts on a fatal error.
 
 #include "platform/gtk/plugin.hpp"
+#include "platform/installer_starter.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velka::app {
 
-[[noreturn]] void run();
+// `process_arguments`: the launcher's own command-line arguments (after the program path), kept for an
+// update's installer, which starts the launcher again with them.
+[[noreturn]] void run(std::vector<std::string> process_arguments);
 
-// The same start-up with further plug-ins registered after the launcher's own. The window tests use it
-// to drive the real page from outside the release executable.
-[[noreturn]] void run_with_plugins(std::vector<std::unique_ptr<platform::gtk::Plugin>> extra_plugins);
+// What the window tests add to the launcher to drive it from outside the release executable.
+struct TestHooks {
+    // Registered after the launcher's own plug-ins.
+    std::vector<std::unique_ptr<platform::gtk::Plugin>> plugins;
+    // Replaces the platform's installer starter when set.
+    std::shared_ptr<platform::InstallerStarter> installer_starter;
+};
+
+// The same start-up with the test hooks in place.
+[[noreturn]] void run_with_test_hooks(std::vector<std::string> process_arguments, TestHooks hooks);
 
 }  // namespace velka::app

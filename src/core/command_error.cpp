@@ -1,6 +1,5 @@
 #include "core/command_error.hpp"
 
-
 namespace velka {
 
 nlohmann::ordered_json CommandError::to_json() const {
@@ -108,6 +107,9 @@ CommandError request_too_large() {
 CommandError response_too_large() {
     return {"response_too_large", "Сервер KELU Velka повернув завелику відповідь"};
 }
+CommandError session_ended() {
+    return {"session_ended", "Сеанс завершився. Увійдіть ще раз."};
+}
 CommandError timeout() {
     return {"timeout", "Час на вхід вийшов. Спробуйте ще раз."};
 }
@@ -140,13 +142,15 @@ CommandError not_launchable_default() {
 
 const std::vector<std::string_view>& all_codes() {
     static const std::vector<std::string_view> codes = [] {
+        // clang-format off
         std::vector<std::string_view> list = {
             "bad_body",       "bad_descriptor", "bad_method",      "bad_path",          "bad_request",
             "bad_response",   "bad_server",     "bad_url",         "browser",           "cancelled",
             "config",         "denied",         "exchange_failed", "http_status",       "in_progress",
             "internal",       "keyring",        "loopback",        "network",           "no_update",
             "not_launchable", "open_failed",    "ping_unknown",    "request_too_large", "response_too_large",
-            "timeout",        "update_failed",  "updater"};
+            "session_ended",  "timeout",        "update_failed",   "updater"};
+        // clang-format on
         return list;
     }();
     return codes;

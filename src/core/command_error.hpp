@@ -63,6 +63,8 @@ CommandError no_update();
 CommandError open_failed();
 CommandError ping_unknown();
 CommandError request_too_large();
+// "session_ended": a command's own platform request met a 401 and the stored session was ended by it.
+CommandError session_ended();
 CommandError response_too_large();
 CommandError timeout();
 CommandError update_failed();

@@ -39,6 +39,8 @@ asio::awaitable<Result<std::optional<PingEndpoint>, CommandError>> lookup_ping_e
     auto fetch = session::call_api(services, std::move(call));
     auto reply = co_await std::move(fetch);
     if (!reply) co_return fail(errors::ping_unknown());
+    // A 401 that ended the stored session is not a failed measurement: the page must learn of it.
+    if (reply->session_ended) co_return fail(errors::session_ended());
 
     std::optional<PingEndpoint> endpoint;
     if (reply->status == 200) {

@@ -67,6 +67,8 @@ asio::awaitable<Result<LaunchOutcome, CommandError>> launch_server(
     auto fetch = session::call_api(services.session, std::move(call));
     auto reply = co_await std::move(fetch);
     if (!reply) co_return fail(std::move(reply).error());
+    // The gateway has just deleted the token it sent: the page must learn that the account is gone.
+    if (reply->session_ended) co_return fail(errors::session_ended());
     if (reply->status != 200) co_return fail(not_launchable_error(reply->json));
 
     auto descriptor = parse_launch_descriptor(nlohmann::json(reply->json));

@@ -37,8 +37,9 @@ struct LaunchServices {
     std::chrono::milliseconds report_bound = kLaunchReportBound;
 };
 
-// The LaunchOutcome, or the CommandError: bad_server, the gateway's own errors unchanged,
-// not_launchable, bad_descriptor, internal (detection) or open_failed.
+// The LaunchOutcome, or the CommandError: bad_server, the gateway's own errors unchanged, session_ended
+// (the descriptor request met a 401 that ended the stored session), not_launchable, bad_descriptor,
+// internal (detection) or open_failed.
 asio::awaitable<Result<LaunchOutcome, CommandError>> launch_server(
     LaunchServices services, std::shared_ptr<session::TokenStore> tokens, std::string server_id,
     std::optional<std::string> locale);

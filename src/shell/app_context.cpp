@@ -1,18 +1,11 @@
 #include "shell/app_context.hpp"
 
 #include "core/app_constants.hpp"
+#include "net/compiled_bases.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-
-// The updater's endpoint and public key are build settings (VELKA_UPDATE_ENDPOINT, VELKA_UPDATE_PUBKEY).
-#ifndef VELKA_UPDATE_ENDPOINT
-#error "VELKA_UPDATE_ENDPOINT must be defined by the build"
-#endif
-#ifndef VELKA_UPDATE_PUBKEY
-#error "VELKA_UPDATE_PUBKEY must be defined by the build"
-#endif
 
 namespace velka::shell {
 
@@ -55,8 +48,9 @@ AppConfig app_config() {
     config.csp = content_security_policy();
     config.freeze_prototype = true;
     config.windows.push_back(main_window_entry());
-    config.updater.endpoints = {VELKA_UPDATE_ENDPOINT};
-    config.updater.pubkey = VELKA_UPDATE_PUBKEY;
+    // Build settings (VELKA_UPDATE_ENDPOINT, VELKA_UPDATE_PUBKEY), compiled with the service bases.
+    config.updater.endpoints = {std::string(net::update_endpoint_text())};
+    config.updater.pubkey = std::string(net::update_pubkey_text());
     config.updater.require_signed_version = true;
     config.updater.install_mode = "passive";
     return config;

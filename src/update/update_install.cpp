@@ -86,7 +86,7 @@ asio::awaitable<Result<Ok, CommandError>> install_update(std::shared_ptr<Pending
     if (!prepared) co_return fail(errors::update_failed());
     const auto& installer = *prepared;
 
-    if (hand_over.before_exit) hand_over.before_exit();
+    if (hand_over.before_exit) co_await hand_over.before_exit();
     const auto program = installer.kind == InstallerKind::executable ? platform::InstallerProgram::package
                                                                      : platform::InstallerProgram::msiexec;
     const auto package_path = path_text(installer.staged.file);

@@ -18,12 +18,16 @@
 
 namespace velka::update {
 
+// The application's clean-up before it ends (the window state among it). It runs where the application
+// keeps its windows, so the installation waits for it without holding a thread.
+using BeforeExit = std::function<asio::awaitable<void>()>;
+
 // How the launcher hands over to an installer; composed at start-up.
 struct InstallerHandOver {
     // Starts the installer program; null where no installer can be started at all.
     std::shared_ptr<platform::InstallerStarter> starter;
-    // The application's clean-up before it ends (the window state among it); runs before the start.
-    std::function<void()> before_exit;
+    // Runs before the installer is started; empty runs nothing.
+    BeforeExit before_exit;
     // Ends the launcher once its installer runs, so that the installer can replace it. Required for an
     // installation to finish; production passes end_process_for_installer.
     std::function<void()> exit_process;

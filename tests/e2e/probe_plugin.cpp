@@ -213,8 +213,9 @@ void ProbePlugin::finish_phase(const std::string& json) {
         answer = {{"results", {{{"name", "script answer"}, {"ok", false}, {"detail", json}}}},
                   {"then", "close"}};
     }
-    append(nlohmann::json{{"phase", phase_}, {"results", answer.value("results", nlohmann::json::array())}}
-               .dump());
+    nlohmann::json line = {{"phase", phase_}, {"results", answer.value("results", nlohmann::json::array())}};
+    if (answer.contains("facts")) line["facts"] = answer["facts"];
+    append(line.dump());
     const std::string then = answer.value("then", "close");
     if (then == "foreign") {
         load_foreign_page(answer.value("foreignUrl", "http://127.0.0.1:8080/elsewhere.html"));
@@ -247,13 +248,14 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
     const std::string op = request.is_object() ? request.value("op", "") : "";
     if (op == "state") {
         const char* uri = webkit_web_view_get_uri(probe.view_);
-        reply_json(reply, message, {{"toplevels", toplevel_count()},
-                           {"uri", uri ? uri : ""},
-                           {"newWindowRequests", probe.new_window_requests_},
-                           {"navigationRequests", probe.navigation_requests_},
-                           {"contextMenuRequests", probe.context_menu_requests_},
-                           {"developerExtras", webkit_settings_get_enable_developer_extras(
-                                                   webkit_web_view_get_settings(probe.view_)) == TRUE}});
+        reply_json(reply, message,
+                   {{"toplevels", toplevel_count()},
+                    {"uri", uri ? uri : ""},
+                    {"newWindowRequests", probe.new_window_requests_},
+                    {"navigationRequests", probe.navigation_requests_},
+                    {"contextMenuRequests", probe.context_menu_requests_},
+                    {"developerExtras", webkit_settings_get_enable_developer_extras(
+                                            webkit_web_view_get_settings(probe.view_)) == TRUE}});
     } else if (op == "click") {
         reply_json(reply, message,
                    probe.click(request.value("x", 0), request.value("y", 0), request.value("button", 1)));

@@ -9,13 +9,15 @@
 //                        {"event":"rendered","epochMs":N} when the page reports its first render, and
 //                        {"done":true} when the script has nothing more to do
 //
-// The script answers {results: [{name, ok, detail}], then: "wait" | "close" | "foreign", foreignUrl}: wait
+// The script answers {results: [{name, ok, detail}], then: "wait" | "close" | "foreign", foreignUrl, facts}
+// (facts, any JSON, is copied into the phase's line for the test to read): wait
 // for the window to be closed from outside, close it, or put a page with the address foreignUrl (its
 // markup comes from the probe, nothing is fetched) into the view and run phase "foreign".
 // The probe also appends, whatever the script does: {"event":"mapped", ..., "epochMs":N} with the size a
-// top-level window asks for at the moment it is first put on screen (its position is not known yet), {"event":"window", ...} with the
-// window's size, position and state whenever they change (as GTK sees them; looked at on the window's
-// events and every 100 ms, since the window manager may move the frame after the last event), and
+// top-level window asks for at the moment it is first put on screen (its position is not known yet),
+// {"event":"window", ...} with the window's size, position and state whenever they change (as GTK sees them;
+// looked at on the window's events and every 100 ms, since the window manager may move the frame after the
+// last event), and
 // {"event":"created"} when the framework creates a window; a start that ends before any window exists appends
 // none of them. Through the test handler "velkaProbe" it can ask for {op: "state"} (visible top-level
 // windows, the view's address, new-window, navigation and context-menu requests seen, whether developer

@@ -20,6 +20,7 @@ import {
   startLauncher,
 } from './window-harness.mjs';
 import { secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
+import { updateAgainstStandIn } from './update-scenarios.mjs';
 
 const buildDir = process.argv[process.argv.indexOf('--build') + 1];
 if (!buildDir || !process.argv.includes('--build')) {
@@ -160,6 +161,7 @@ try {
   for (const scenario of scenarios) await runScenario(scenario, counter);
   await secondStart(probe, guardMs, report);
   await windowStateRoundTrip(probe, guardMs, report);
+  await updateAgainstStandIn(buildDir, guardMs, report);
   report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
 } finally {
   await counter.close();

@@ -80,10 +80,11 @@ export async function killGroup(pgid) {
   }
 }
 
-// Starts the program in its own process group. `exited` resolves with {code, signal, timedOut}; after the
-// program itself has ended, its web processes are given a moment to leave and the group is then emptied.
-export function startLauncher(program, env, guardMs) {
-  const child = spawn(program, [], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+// Starts the program (with `args`) in its own process group. `exited` resolves with {code, signal,
+// timedOut}; after the program itself has ended, its web processes are given a moment to leave and the
+// group is then emptied.
+export function startLauncher(program, env, guardMs, args = []) {
+  const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));
   let timedOut = false;

@@ -68,6 +68,60 @@ describe('catalog', () => {
     expect(await ping('Velka Survival').textContent()).toBe('160 ms, poor ping');
   });
 
+  it('keeps the keyboard on Refresh while it is busy, and refuses a second press meanwhile', async () => {
+    const held = deferred<void>();
+    const { page, native } = await harness.open({ signedIn: true });
+    await page.getByText('Servers: 12').waitFor();
+    native.on('api_request', async (args) => {
+      if (String(args.path).startsWith('/v1/servers')) await held.promise;
+      return native.standard('api_request', args);
+    });
+    const lists = () => native.apiCalls().filter((call) => call.path.startsWith('/v1/servers')).length;
+    const before = lists();
+    const refresh = page.getByRole('button', { name: 'Refresh', exact: true });
+    const focusedIsRefresh = () =>
+      page.evaluate(() => document.activeElement?.matches('.catalog-page-head .kv-btn') ?? false);
+    await refresh.focus();
+    await page.keyboard.press('Enter');
+    await expect.poll(() => refresh.getAttribute('aria-busy')).toBe('true');
+    expect(await focusedIsRefresh()).toBe(true);
+    await page.keyboard.press('Enter');
+    held.resolve();
+    await expect.poll(() => refresh.getAttribute('aria-busy')).toBeNull();
+    expect(await focusedIsRefresh()).toBe(true);
+    expect(lists()).toBe(before + 1);
+  });
+
+  it('reads a failed launch out at once, and closes the toast on Escape', async () => {
+    const { page } = await harness.open({
+      signedIn: true,
+      prepare: (n) => n.on('launch_server', () => fail({ code: 'open_failed', message: 'Steam не відкрився.' })),
+    });
+    await page.getByRole('button', { name: /^Play:/ }).first().click();
+    const toast = page.locator('[aria-live="assertive"] > .launch-toast');
+    await toast.waitFor();
+    expect(await toast.textContent()).toContain("Steam didn't open.");
+    await page.keyboard.press('Escape');
+    await toast.waitFor({ state: 'detached' });
+  });
+
+  it('ends the session in the window when Play meets the 401 that ended it', async () => {
+    const { page } = await harness.open({
+      signedIn: true,
+      prepare: (n) =>
+        n.on('launch_server', () => {
+          // what the gateway did on its own: the token it sent is gone
+          n.token = null;
+          return fail({ code: 'session_ended', message: 'Сеанс завершився. Увійдіть ще раз.' });
+        }),
+    });
+    await page.getByRole('button', { name: /^Play:/ }).first().click();
+    await page.getByRole('heading', { name: 'Welcome to KELU Velka' }).waitFor();
+    expect(await page.locator('.welcome [role="alert"]').textContent()).toBe(
+      'Your session has ended. Please sign in again.',
+    );
+  });
+
   it('launches once for two quick Play clicks and lets the success toast go after 12 seconds', async () => {
     const answer = deferred<void>();
     const { page, native } = await harness.open({

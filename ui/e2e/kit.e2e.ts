@@ -22,7 +22,7 @@ const KIT_FIXTURE = `
     <button id="btn-ghost" class="kv-btn kv-btn-ghost kv-btn-sm">Close</button>
     <button id="btn-large" class="kv-btn kv-btn-primary kv-btn-lg">Sign in</button>
     <button id="btn-disabled" class="kv-btn kv-btn-primary" disabled>Play</button>
-    <button id="btn-busy" class="kv-btn kv-btn-primary" disabled aria-busy="true"><span class="kv-spinner"></span>Play</button>
+    <button id="btn-busy" class="kv-btn kv-btn-primary" aria-disabled="true" aria-busy="true"><span class="kv-spinner"></span>Play</button>
     <div id="kit-skeleton"><span class="kv-skeleton" style="height:16px;width:100px"></span></div>
     <span class="kv-badge kv-badge-success"><span class="kv-dot kv-dot-live"></span>Online</span>
   </div>`;
@@ -162,8 +162,15 @@ describe('buttons', () => {
       cursor: 'not-allowed',
       disabled: true,
     });
-    // disabled because busy: keeps the accent look, dimmed less
-    expect(look.busy).toMatchObject({ opacity: '0.75', gradient: true, cursor: 'progress', busy: 'true', spinner: true });
+    // busy (refusing clicks but keeping the focus): keeps the accent look, dimmed less
+    expect(look.busy).toMatchObject({
+      opacity: '0.75',
+      gradient: true,
+      cursor: 'progress',
+      busy: 'true',
+      spinner: true,
+      disabled: false,
+    });
 
     await page.hover('#btn-primary');
     await page.waitForFunction(

@@ -22,6 +22,10 @@ Result<int, std::string> Application::run() {
     return 0;
 }
 
+void Application::clean_up_before_exit() {
+    for (auto& plugin : plugins_) plugin->before_exit(*this);
+}
+
 gboolean Application::on_ready(gpointer self) {
     auto& app = *static_cast<Application*>(self);
     for (const WindowConfig& config : app.context_.windows) {

@@ -37,6 +37,12 @@ class Application {
     // ends the loop at once and its error is returned; the plug-ins then hear nothing more.
     Result<int, std::string> run();
 
+    // The framework's clean-up before the process is ended from outside the loop (an update's installer
+    // taking over): every plug-in saves what it would save when the loop ends, the window-state file
+    // among it, while the windows still stand. The application stays usable, since the end may not come
+    // after all. Main thread only.
+    void clean_up_before_exit();
+
     // The plug-ins see the new window before it is shown (Window::ensure_shown).
     Result<Window*, std::string> create_window(const WindowConfig& config, NewWindowHandler new_window);
     // Nothing when no open window has this label.

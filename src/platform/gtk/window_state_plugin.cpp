@@ -120,7 +120,21 @@ void WindowStatePlugin::on_destroy(GtkWidget*, gpointer data) {
 }
 
 void WindowStatePlugin::loop_ended(Application&) {
+    save();
+}
+
+void WindowStatePlugin::before_exit(Application&) {
+    save();
+}
+
+void WindowStatePlugin::save() {
     if (!file_ || !keeper_) return;
+    // A move or resize still waiting to settle belongs to the record that is written now.
+    for (auto& [label, tracked] : tracked_) {
+        if (tracked->settle_source == 0) continue;
+        g_source_remove(tracked->settle_source);
+        on_settled(tracked.get());
+    }
     auto states = keeper_->states_to_save([this](const std::string& label) -> desktop::StateWindow* {
         const auto it = tracked_.find(label);
         return it == tracked_.end() ? nullptr : &it->second->window;

@@ -27,6 +27,8 @@ class WindowStatePlugin final : public Plugin {
     Result<Ok, std::string> initialize(Application& app) override;
     void window_created(Application& app, Window& window) override;
     void loop_ended(Application& app) override;
+    // An installer is about to take over: the file is written now, as at the loop's end.
+    void before_exit(Application& app) override;
 
   private:
     struct Tracked;
@@ -34,6 +36,7 @@ class WindowStatePlugin final : public Plugin {
     static gboolean on_settled(gpointer tracked);
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer tracked);
     static void on_destroy(GtkWidget* widget, gpointer tracked);
+    void save();
 
     desktop::StateFlags flags_;
     std::optional<std::filesystem::path> file_;

@@ -3,6 +3,8 @@
 //              favourite, Play, the news
 //   "restart"  a later start of the same user: the session is still there, the news
 //   "news"     the news only (another language)
+//   "session-end"  still signed in at start; the runner makes the platform forget the session at a pause,
+//              then Play meets the 401 and the window must return to the welcome gate
 // With ctx.shots the script stops at named points (ctx.shots lists them in order) until the
 // runner has taken its screenshot: it announces the point through the probe's "rendered" report and the
 // runner answers by moving the pointer over the window.
@@ -140,6 +142,29 @@ async function road() {
   await readNews();
 }
 
+// Asks the runner to act (it answers by moving the pointer over the window).
+async function pauseForRunner() {
+  const before = pointerMoves;
+  await probe.postMessage({ op: 'rendered' });
+  return until(() => pointerMoves > before, 20000);
+}
+
+async function sessionEnd() {
+  // the last start left the launcher on the news
+  (await until(() => tabs()[0]))?.click();
+  const play = await until(() => cardNamed(ctx.play)?.querySelector('.kv-btn-primary'), 30000);
+  check('signed in at start, the catalog offers Play', play && document.querySelector('.side-profile-name'),
+    document.body.innerText.slice(0, 300));
+  if (!play) return;
+  check('the runner made the platform forget the session', await pauseForRunner());
+  play.click();
+  const gate = await until(() => document.querySelector('.welcome h1'), 15000);
+  check('Play meeting the 401 that ended the session brings the welcome gate', gate, document.body.innerText.slice(0, 300));
+  const notice = document.querySelector('.welcome [role="alert"]')?.textContent ?? '';
+  check('the welcome gate says the session ended', notice === ctx.endedNotice, notice);
+  check('auth_status answers false afterwards', (await invoke('auth_status')) === false);
+}
+
 async function restart() {
   const status = await invoke('auth_status');
   check('after a restart auth_status answers true (the token came back from the secret store)', status === true, status);
@@ -153,6 +178,7 @@ check('the embedded page renders into #root', rendered);
 try {
   if (ctx.step === 'road') await road();
   else if (ctx.step === 'restart') await restart();
+  else if (ctx.step === 'session-end') await sessionEnd();
   else await readNews();
 } catch (error) {
   check(`step ${ctx.step} ran to its end`, false, error?.stack ?? JSON.stringify(error));

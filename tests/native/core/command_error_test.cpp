@@ -22,9 +22,9 @@ TEST(CommandError, ConfigEmbedsTheDetailUntouched) {
               "версію KELU Velka.");
 }
 
-TEST(CommandError, CatalogueHasTwentyEightSnakeCaseCodes) {
+TEST(CommandError, CatalogueHasTwentyNineSnakeCaseCodes) {
     const auto& codes = errors::all_codes();
-    EXPECT_EQ(std::set(codes.begin(), codes.end()).size(), 28u);
+    EXPECT_EQ(std::set(codes.begin(), codes.end()).size(), 29u);
     for (auto code : codes) {
         for (char c : code) EXPECT_TRUE((c >= 'a' && c <= 'z') || c == '_') << code;
     }
@@ -40,8 +40,9 @@ TEST(CommandError, EveryCatalogueMessageIsNonEmpty) {
           errors::internal(), errors::keyring_save(), errors::keyring_delete(), errors::keyring_read(),
           errors::keyring_end_session(), errors::loopback_open(), errors::loopback_port(), errors::network(),
           errors::no_update(), errors::open_failed(), errors::ping_unknown(), errors::request_too_large(),
-          errors::response_too_large(), errors::timeout(), errors::update_failed(), errors::updater_unavailable(),
-          errors::updater_check_failed(), errors::updater_unsafe_link(), errors::not_launchable_default()}) {
+          errors::response_too_large(), errors::session_ended(), errors::timeout(), errors::update_failed(),
+          errors::updater_unavailable(), errors::updater_check_failed(), errors::updater_unsafe_link(),
+          errors::not_launchable_default()}) {
         EXPECT_FALSE(error.message().empty()) << error.code();
         const auto& codes = errors::all_codes();
         EXPECT_NE(std::find(codes.begin(), codes.end(), error.code()), codes.end()) << error.code();

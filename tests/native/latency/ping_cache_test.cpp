@@ -97,6 +97,16 @@ TEST_F(PingCache, FailedFetchesAnswerPingUnknownEveryTimeAndCacheNothing) {
     EXPECT_EQ(error_json(ping().error()), unknown);
 }
 
+TEST_F(PingCache, AFourOhOneThatEndsTheSessionAnswersSessionEndedAndCachesNothing) {
+    serve(kServerId, 401, R"({"error":{"code":"invalid_token"}})");
+    store_token("t1");
+    EXPECT_EQ(error_json(ping().error()), error_json(errors::session_ended()));
+    EXPECT_EQ(tokens()->load(), std::nullopt);
+    // The token is gone: the next 401 ended nothing, and is a failed fetch again.
+    EXPECT_EQ(error_json(ping().error()), error_json(errors::ping_unknown()));
+    EXPECT_EQ(fetches(), 2u);
+}
+
 TEST_F(PingCache, ABadServerIdIsRefusedWithoutARequest) {
     for (const std::string& id : {std::string(), std::string(35, 'a'), std::string(37, 'a'),
                                   std::string("8245f60a-1c3e-4284-b553-374f4506824?")}) {

@@ -73,6 +73,19 @@ TEST_F(LaunchTest, AnyStatusButTwoHundredIsNotLaunchableWithThePlatformsOwnMessa
     }
 }
 
+// A 401 to the request that carried the stored token ends the session inside the gateway; the page must
+// hear of it. Without a token sent, a 401 is a refusal like any other.
+TEST_F(LaunchTest, AFourOhOneThatEndsTheSessionAnswersSessionEnded) {
+    const std::string refusal = R"({"error":{"code":"invalid_token","message":"Your session has ended."}})";
+    api().reply(kDescriptorPath, Reply::json(401, refusal));
+    store_token("t1");
+    EXPECT_EQ(error_json(launch().error()), error_json(errors::session_ended()));
+    EXPECT_EQ(tokens()->load(), std::nullopt);
+
+    EXPECT_EQ(error_json(launch().error()), error_json(errors::not_launchable("Your session has ended.")));
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(LaunchTest, DescriptorsThatCannotBeTrustedAreBadDescriptors) {
     const std::string unreadable = error_json(errors::bad_descriptor_reply());
     const std::string unchecked = error_json(errors::bad_descriptor_rule());

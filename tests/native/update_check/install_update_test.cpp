@@ -69,7 +69,10 @@ class InstallUpdate : public ::testing::Test {
     Result<Ok, CommandError> install(std::shared_ptr<platform::InstallerStarter> starter) {
         InstallerHandOver hand_over{
             .starter = std::move(starter),
-            .before_exit = [this] { events_.push_back("before_exit"); },
+            .before_exit = [this]() -> asio::awaitable<void> {
+                events_.push_back("before_exit");
+                co_return;
+            },
             .exit_process = [this] { events_.push_back("exit"); },
             .temp_root = temp_.path(),
         };

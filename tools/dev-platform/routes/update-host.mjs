@@ -1,27 +1,18 @@
 // The update host: the manifest at /velka-launcher/latest.json and signed installer packages under
-// /velka-launcher/artifacts/. The signing key pair is made when the stand-in starts and lives only in
-// memory; a build that should accept these packages takes the public key from /__update/public-key.
+// /velka-launcher/artifacts/, on the origin the manifest was asked on (the real update host's name when it
+// came through the TLS tunnel). The signing key is made when the stand-in starts and lives only in memory,
+// unless the stand-in was given a key file (update-key.mjs), which a build that must accept these packages
+// was configured with; /__update/public-key answers the public key either way.
 //
 // Switches (POST /__update/release, JSON): {"version": "0.1.4", "notes": "..."} publishes that release;
 // {"version": null} answers the manifest with 204 (nothing published).
-import { createHash, generateKeyPairSync, randomBytes, sign } from 'node:crypto';
-import { readBody, sendJson } from '../platform.mjs';
+import { createHash, sign } from 'node:crypto';
+import { readBody, requestOrigin, sendJson } from '../platform.mjs';
+import { makeSigningKey, signingKeyFile } from '../update-key.mjs';
 
 const MANIFEST_PATH = '/velka-launcher/latest.json';
 const ARTIFACTS = '/velka-launcher/artifacts/';
 const PLATFORM_KEYS = ['windows-x86_64', 'linux-x86_64'];
-
-// A minisign key pair: Ed25519, an 8-byte key id, and the public-key file as the build carries it.
-function makeSigningKey() {
-  const { publicKey, privateKey } = generateKeyPairSync('ed25519');
-  const rawPublic = publicKey.export({ format: 'jwk' }).x;
-  const keyId = randomBytes(8);
-  const keyLine = Buffer.concat([Buffer.from('Ed'), keyId, Buffer.from(rawPublic, 'base64url')]).toString('base64');
-  // minisign writes the key id as little-endian hex in its comments.
-  const idText = Buffer.from(keyId).reverse().toString('hex').toUpperCase();
-  const file = `untrusted comment: minisign public key ${idText}\n${keyLine}\n`;
-  return { privateKey, keyId, idText, publicKeyText: Buffer.from(file).toString('base64') };
-}
 
 // A prehashed ("ED") minisign signature of `bytes`, its trusted comment naming the release version, as
 // the manifest carries it (base64 of the signature file).
@@ -47,18 +38,18 @@ function makePackage(version) {
 }
 
 export default function register(platform) {
-  const key = makeSigningKey();
+  const key = platform.updateKeyFile ? signingKeyFile(platform.updateKeyFile) : makeSigningKey();
   const release = { version: '0.1.4', notes: 'Стабільніший вхід і швидший список серверів.' };
   const artifacts = new Map();
 
-  function publish() {
+  function publish(origin) {
     artifacts.clear();
     if (!release.version) return null;
     const fileName = `KELU-Velka_${release.version}_x64-setup.exe`;
     const bytes = makePackage(release.version);
     artifacts.set(fileName, bytes);
     const entry = {
-      url: `${platform.origin}${ARTIFACTS}${fileName}`,
+      url: `${origin}${ARTIFACTS}${fileName}`,
       signature: signPackage(key, bytes, fileName, release.version),
     };
     return {
@@ -72,7 +63,7 @@ export default function register(platform) {
   platform.state.updates = { key, release };
 
   platform.route('GET', MANIFEST_PATH, (req, res) => {
-    const manifest = publish();
+    const manifest = publish(requestOrigin(platform, req));
     if (!manifest) {
       res.writeHead(204);
       return res.end();
@@ -81,7 +72,7 @@ export default function register(platform) {
   });
 
   platform.route('GET', `${ARTIFACTS}:file`, (req, res, { params }) => {
-    publish();
+    publish(requestOrigin(platform, req));
     const bytes = artifacts.get(params.file);
     if (!bytes) return sendJson(res, 404, { error: { code: 'not_found', message: 'Not found' } });
     res.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': bytes.length });

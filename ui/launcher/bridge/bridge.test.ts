@@ -172,6 +172,28 @@ describe('wrappers in the app', () => {
     const { bridge } = await load(() => fail({ code: 'in_progress', message: 'Вхід уже відкрито' }));
     await expect(bridge.signIn()).rejects.toEqual({ code: 'in_progress', message: 'Вхід уже відкрито' });
   });
+
+  // Play and the latency command read the launch details through the gateway: a 401 there ends the session
+  // as it does for any platform request, and the interface must hear of it the same way.
+  it.each<[string, (b: Awaited<ReturnType<typeof load>>['bridge']) => Promise<unknown>]>([
+    ['launch', (b) => b.launch('id-1')],
+    ['ping', (b) => b.ping('id-1')],
+  ])('%s rejecting with session_ended calls the session-ended handler once', async (_, run) => {
+    const ended = { code: 'session_ended', message: 'Сеанс завершився. Увійдіть ще раз.' };
+    const { bridge, setSessionEndedHandler } = await load(() => fail(ended));
+    const handler = vi.fn();
+    setSessionEndedHandler(handler);
+    await expect(run(bridge)).rejects.toEqual(ended);
+    expect(handler).toHaveBeenCalledTimes(1);
+  });
+
+  it('leave the session alone for other command errors', async () => {
+    const { bridge, setSessionEndedHandler } = await load(() => fail({ code: 'not_launchable', message: 'Ні' }));
+    const handler = vi.fn();
+    setSessionEndedHandler(handler);
+    await expect(bridge.launch('id-1')).rejects.toEqual({ code: 'not_launchable', message: 'Ні' });
+    expect(handler).not.toHaveBeenCalled();
+  });
 });
 
 describe('nativeErrorText and hasErrorCode', () => {

@@ -14,8 +14,10 @@ import type {
   SignInArgs,
   UpdateCheck,
 } from './commands';
+import { hasErrorCode } from './errors';
 import { inApp } from './inApp';
 import { previewOnly } from './previewOnly';
+import { notifySessionEnded, SESSION_ENDED_CODE } from './sessionEnded';
 
 // In the browser preview site links open from the development origin of the web site.
 const PREVIEW_WEB_BASE: string = import.meta.env.VITE_PREVIEW_WEB_BASE || window.location.origin;
@@ -34,8 +36,13 @@ const PREVIEW_DETECTION: GameDetection = { steamFound: false, steamPath: null, g
 
 const PREVIEW_UPDATE_CHECK: UpdateCheck = { configured: false, available: false, version: null, notes: null };
 
+// A command whose own platform request ended the stored session (Play, latency) answers
+// "session_ended"; the interface learns of it exactly as from a platform reply that says so.
 function call<T>(cmd: string, args: object = {}): Promise<T> {
-  return invoke<T>(cmd, { ...args });
+  return invoke<T>(cmd, { ...args }).catch((error: unknown) => {
+    if (hasErrorCode(error, SESSION_ENDED_CODE)) notifySessionEnded();
+    throw error;
+  });
 }
 
 // One wrapper per native command except api_request (the platform client's). Results pass through as the

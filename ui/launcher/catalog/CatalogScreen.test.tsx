@@ -186,6 +186,43 @@ describe('the saved copy', () => {
     expect(screen.queryByRole('button', { name: /Play/ })).toBeNull();
   });
 
+  // A reload clears the error while it runs: the copy must not give way to the skeleton meanwhile.
+  it('stays on show through a reload while offline, until data arrives', async () => {
+    writeCatalogCache('en', [serverFixture({ name: 'Saved server' })], new Date());
+    api.servers.list.mockRejectedValue(unavailable);
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    expect(screen.getByText('Saved server')).toBeTruthy();
+
+    let answer!: (list: ServerListItem[]) => void;
+    api.servers.list.mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Refresh' })));
+    expect(api.servers.list).toHaveBeenCalledTimes(2);
+    expect(screen.getByText('Saved server')).toBeTruthy();
+    expect(screen.getByText('No connection')).toBeTruthy();
+
+    await act(async () => answer(servers));
+    expect(screen.queryByText('Saved server')).toBeNull();
+    expect(screen.getByText('Alpha')).toBeTruthy();
+  });
+
+  // null or an object where the list belongs is no empty catalog: it is an invalid response, and the copy
+  // of the last good list stays.
+  it.each<[string, unknown]>([
+    ['null', null],
+    ['an object', { servers: [] }],
+  ])('treats %s in place of the list as an invalid response and keeps the copy', async (_, reply) => {
+    writeCatalogCache('en', [serverFixture({ id: 'kept', name: 'Saved server' })], new Date());
+    api.servers.list.mockResolvedValue(reply);
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    expect(screen.getByRole('heading', { name: "Couldn't load" })).toBeTruthy();
+    expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(screen.queryByText('No servers found')).toBeNull();
+    const copy = JSON.parse(localStorage.getItem('kv_launcher_catalog_en')!) as { list: ServerListItem[] };
+    expect(copy.list.map((s) => s.id)).toEqual(['kept']);
+  });
+
   it('is written by good unfiltered loads, also while sorted by ping', async () => {
     render(<Harness session={sessionFixture()} initial={{ ...initialCatalogFilters, sort: 'ping' }} />);
     await flush();
@@ -213,6 +250,17 @@ describe('sorted by ping', () => {
 });
 
 describe('FavoritesScreen', () => {
+  it.each<[string, unknown]>([
+    ['null', null],
+    ['an object', { favorites: [] }],
+  ])('treats %s in place of the list as an invalid response, not as no favourites', async (_, reply) => {
+    api.me.favorites.mockResolvedValue(reply);
+    render(<FavoritesScreen session={sessionFixture()} />);
+    await flush();
+    expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(screen.queryByText('No favorites yet')).toBeNull();
+  });
+
   it('drops a removed favourite at once, without a reload', async () => {
     api.me.favorites.mockResolvedValue([serverFixture({ id: 'a', name: 'Alpha' }), serverFixture({ id: 'b', name: 'Beta' })]);
     api.me.removeFavorite.mockResolvedValue(null);

@@ -1,5 +1,5 @@
 import './catalog.css';
-import { useMemo, useRef, type Dispatch, type SetStateAction } from 'react';
+import { useRef, type Dispatch, type SetStateAction } from 'react';
 import { Button } from '../../shared/kit/Button';
 import { Notice } from '../../shared/kit/Notice';
 import { StatePanel } from '../../shared/kit/StatePanel';
@@ -8,14 +8,13 @@ import { inApp } from '../bridge/inApp';
 import { usePings } from '../launch/usePings';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
-import { isUnavailableError } from '../view/errors';
 import { ResourceView } from '../view/ResourceView';
-import { readCatalogCache } from './catalogCache';
 import { hasActiveFilters, initialCatalogFilters, type CatalogFilters } from './catalogFilters';
 import { CatalogTools } from './CatalogTools';
 import { RecentlyPlayed } from './RecentlyPlayed';
 import { ServerGrid } from './ServerGrid';
 import { useCatalogList } from './useCatalogList';
+import { useSavedCatalog } from './useSavedCatalog';
 import { usePingOrder } from './usePingOrder';
 
 export interface CatalogScreenProps {
@@ -33,9 +32,7 @@ export function CatalogScreen({ session, filters, setFilters }: CatalogScreenPro
   const pings = usePings(data ?? [], byPing);
   const ordered = usePingOrder(data ?? [], pings, byPing);
 
-  const savedWanted =
-    unfiltered && filters.sort === 'recommended' && isUnavailableError(list.error) && data === null;
-  const saved = useMemo(() => (savedWanted ? readCatalogCache(locale) : null), [savedWanted, locale]);
+  const saved = useSavedCatalog(list, unfiltered && filters.sort === 'recommended', locale);
 
   const setFavorite = (serverId: string, favorite: boolean) =>
     list.setData((current) => current?.map((s) => (s.id === serverId ? { ...s, favorite } : s)) ?? null);

@@ -3,6 +3,7 @@ import { StatePanel } from '../../shared/kit/StatePanel';
 import { platformApi } from '../bridge/platformApi';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
+import { requireList } from '../view/listReply';
 import { ResourceView } from '../view/ResourceView';
 import { useResource } from '../view/useResource';
 import { ServerGrid } from './ServerGrid';
@@ -13,7 +14,7 @@ export interface FavoritesScreenProps {
 
 // Everything listed here is a favourite, whatever the reply says.
 function asFavorites(reply: unknown): ServerListItem[] {
-  return Array.isArray(reply) ? (reply as ServerListItem[]).map((server) => ({ ...server, favorite: true })) : [];
+  return requireList<ServerListItem>(reply).map((server) => ({ ...server, favorite: true }));
 }
 
 export function FavoritesScreen({ session }: FavoritesScreenProps) {

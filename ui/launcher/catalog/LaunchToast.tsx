@@ -12,7 +12,9 @@ export interface LaunchToastProps {
 }
 
 // A successful hand-over to Steam needs no answer and goes away by itself; anything the user may have to
-// act on stays until closed.
+// act on stays until closed (or Escape). The outcome is read out: a failure at once, the rest politely.
+// Both live regions are always in the page, since a region that appears together with its text is often
+// not announced at all.
 export function LaunchToast({ last, onClose }: LaunchToastProps) {
   const { t } = useLocale();
   const requested = last?.result?.outcome === 'launchRequested';
@@ -21,13 +23,35 @@ export function LaunchToast({ last, onClose }: LaunchToastProps) {
     const timer = setTimeout(onClose, LAUNCH_TOAST_MS);
     return () => clearTimeout(timer);
   }, [last, requested, onClose]);
-  if (!last) return null;
-  return (
+
+  const shown = last !== null;
+  useEffect(() => {
+    if (!shown) return;
+    // Escape that something else already used (clearing the search, say) is not ours.
+    const closeOnEscape = (event: KeyboardEvent) => {
+      if (event.key === 'Escape' && !event.defaultPrevented) onClose();
+    };
+    window.addEventListener('keydown', closeOnEscape);
+    return () => window.removeEventListener('keydown', closeOnEscape);
+  }, [shown, onClose]);
+
+  const failed = last !== null && last.result === null;
+  const toast = last && (
     <div className="launch-toast">
       <LaunchResult last={last} named />
       <Button variant="ghost" size="sm" onClick={onClose}>
         {t('common.close')}
       </Button>
     </div>
+  );
+  return (
+    <>
+      <div aria-live="polite">
+        {!failed && toast}
+      </div>
+      <div aria-live="assertive">
+        {failed && toast}
+      </div>
+    </>
   );
 }

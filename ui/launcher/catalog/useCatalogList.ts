@@ -2,17 +2,13 @@ import { useEffect } from 'react';
 import type { ServerListItem } from '../../shared/contract/servers';
 import { platformApi } from '../bridge/platformApi';
 import { useLocaleCode } from '../locale/useLocale';
+import { requireList } from '../view/listReply';
 import { useDebounced } from '../view/useDebounced';
 import { useResource } from '../view/useResource';
 import { writeCatalogCache } from './catalogCache';
 import { isUnfilteredRequest, requestSort, SEARCH_DEBOUNCE_MS, type CatalogFilters } from './catalogFilters';
 
 export const CATALOG_RELOAD_MS = 60_000;
-
-// The platform answers a list; anything else reads as an empty catalog rather than breaking the screen.
-function asList(reply: unknown): ServerListItem[] {
-  return Array.isArray(reply) ? (reply as ServerListItem[]) : [];
-}
 
 // The server list for the filters: search waits for a pause in typing, the list refreshes itself while
 // the window is visible, and every good unfiltered answer is kept as the offline copy.
@@ -22,7 +18,7 @@ export function useCatalogList(filters: CatalogFilters, userId: string | null) {
   const sort = requestSort(filters.sort);
   const { game } = filters;
   const list = useResource(
-    () => platformApi.servers.list({ game, q: query, sort }).then(asList),
+    () => platformApi.servers.list({ game, q: query, sort }).then((reply) => requireList<ServerListItem>(reply)),
     [game, query, sort, userId],
   );
   const unfiltered = isUnfilteredRequest(game, query, sort);

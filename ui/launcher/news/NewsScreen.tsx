@@ -11,6 +11,7 @@ import { currentLocale } from '../locale/localeStore';
 import { pageStorage } from '../locale/storage';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
+import { requireList } from '../view/listReply';
 import { ResourceView } from '../view/ResourceView';
 import { useResource } from '../view/useResource';
 import { isNewsItem, writeNewsCache } from './newsCache';
@@ -24,16 +25,17 @@ export interface NewsScreenProps {
   session: UiSession;
 }
 
-async function loadNews(): Promise<unknown> {
+// Only a reply that is a list becomes the saved copy; anything else is an invalid response.
+async function loadNews(): Promise<unknown[]> {
   const locale = currentLocale();
-  const items: unknown = await platformApi.news.list({ limit: NEWS_LIMIT });
+  const items = requireList<unknown>(await platformApi.news.list({ limit: NEWS_LIMIT }));
   writeNewsCache(locale, items, new Date(), pageStorage());
   return items;
 }
 
 // Only items that read as news are drawn: one odd record must not take the screen down.
-function readable(items: unknown): NewsItem[] {
-  return Array.isArray(items) ? items.filter(isNewsItem) : [];
+function readable(items: readonly unknown[]): NewsItem[] {
+  return items.filter(isNewsItem);
 }
 
 export function NewsScreen({ session }: NewsScreenProps) {

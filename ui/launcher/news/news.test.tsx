@@ -169,6 +169,22 @@ describe('the saved copy', () => {
     expect(readNewsCache('en', localStorage)?.items.map((n) => n.id)).toEqual(['fresh']);
   });
 
+  // null or an object where the list belongs is no empty news list: it is an invalid response, and the
+  // copy of the last good list stays.
+  it.each<[string, unknown]>([
+    ['null', null],
+    ['an object', { items: [] }],
+  ])('treats %s in place of the list as an invalid response and keeps the saved copy', async (_, reply) => {
+    writeNewsCache('en', [item('saved')], new Date(), localStorage);
+    api.news.list.mockResolvedValue(reply);
+    renderNews(sessionFixture());
+    await flush();
+    expect(screen.getByRole('heading', { name: "Couldn't load" })).toBeTruthy();
+    expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(screen.queryByText('No news yet')).toBeNull();
+    expect(readNewsCache('en', localStorage)?.items.map((n) => n.id)).toEqual(['saved']);
+  });
+
   it('shows the unavailable panel when there is no copy', async () => {
     api.news.list.mockRejectedValue(new ApiError(503, 'unavailable', 'Down'));
     renderNews(sessionFixture());

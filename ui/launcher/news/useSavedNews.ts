@@ -10,7 +10,7 @@ export const SAVED_NEWS_RETRY_MS = 60_000;
 // The saved copy stands in while the platform cannot be reached and nothing was loaded; it stays on show
 // through reloads until real data arrives or the language changes. Meanwhile the list keeps trying: every
 // minute while visible, and as soon as the system reports a connection.
-export function useSavedNews(news: ResourceState<unknown>, locale: Locale): NewsCache | null {
+export function useSavedNews<T>(news: ResourceState<T>, locale: Locale): NewsCache | null {
   const [saved, setSaved] = useState<{ locale: Locale; cache: NewsCache } | null>(null);
   const wanted = news.data === null && isUnavailableError(news.error);
   const shown = saved?.locale === locale ? saved.cache : null;

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import { serverFixture } from '../../shared/servers/serverFixture';
@@ -17,11 +17,14 @@ const native = vi.hoisted(() => ({
   ping: vi.fn(),
   launch: vi.fn(),
   openSite: vi.fn(),
+  checkUpdate: vi.fn(),
+  installUpdate: vi.fn(),
 }));
 const api = vi.hoisted(() => ({
   me: { get: vi.fn(), launches: vi.fn(), favorites: vi.fn() },
   news: { unread: vi.fn(), markSeen: vi.fn(), list: vi.fn() },
   servers: { list: vi.fn() },
+  platform: vi.fn(),
 }));
 vi.mock('../bridge/bridge', () => ({ bridge: native }));
 vi.mock('../bridge/platformApi', () => ({ platformApi: api }));
@@ -39,12 +42,15 @@ function mockAll() {
   native.authStatus.mockResolvedValue(true);
   native.cancelSignIn.mockResolvedValue(true);
   native.ping.mockResolvedValue(20);
+  native.checkUpdate.mockResolvedValue({ configured: false, available: false, version: null, notes: null });
   api.me.get.mockResolvedValue(userFixture);
   api.me.launches.mockResolvedValue([]);
   api.news.unread.mockResolvedValue({ count: 0, since: '2026-01-01T00:00:00Z' });
   api.news.markSeen.mockResolvedValue(null);
   api.news.list.mockResolvedValue([]);
   api.servers.list.mockResolvedValue([serverFixture({ name: 'Alpha' })]);
+  api.platform.mockReset();
+  api.platform.mockResolvedValue({ paymentMethods: ['card'], paymentsTestMode: false, paymentProvider: null, cryptoProvider: null });
 }
 
 beforeEach(() => {
@@ -108,6 +114,39 @@ describe('gates', () => {
     expect(screen.getByRole('heading', { name: 'Sign-in required' })).toBeTruthy();
     expect(within(document.querySelector('.side-foot') as HTMLElement).getByRole('button', { name: 'Sign in' })).toBeTruthy();
     expect(api.me.get).not.toHaveBeenCalled();
+  });
+});
+
+describe('without a working credential store', () => {
+  const unreadable = { code: 'keyring', message: 'Не вдалося прочитати вхід із захищеного сховища системи' };
+
+  it('offers browsing without an account on the account gate, so the catalog stays usable', async () => {
+    native.authStatus.mockRejectedValue(unreadable);
+    await start();
+    expect(heading()).toBe("Couldn't load your account");
+    fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
+    await flush();
+    expect(heading()).toBe('Servers');
+    expect(screen.getByText('Alpha')).toBeTruthy();
+    expect(api.me.get).not.toHaveBeenCalled();
+  });
+
+  it('says a failed sign-out once when its text is the gate\'s own', async () => {
+    native.authStatus.mockRejectedValue(unreadable);
+    await start();
+    native.signOut.mockRejectedValue({ code: 'keyring', message: 'Не вдалося видалити вхід із захищеного сховища системи' });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Sign out' })));
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.getAllByRole('alert').map((a) => a.textContent)).toEqual([
+      "Couldn't update your sign-in in the system's secure storage. Please try again.",
+    ]);
+  });
+
+  it('keeps the gate as it was for an account that fails to load for another reason', async () => {
+    api.me.get.mockRejectedValue(new ApiError(500, 'boom', 'Platform broke'));
+    await start();
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.queryByRole('button', { name: 'Continue without an account' })).toBeNull();
   });
 });
 
@@ -238,5 +277,35 @@ describe('unread news', () => {
     await flush();
     expect(api.news.markSeen).toHaveBeenCalledTimes(1);
     expect(screen.getByRole('button', { name: 'News' }).getAttribute('aria-current')).toBe('page');
+  });
+});
+
+describe('sidebar foot', () => {
+  it('shows the update card once the automatic check finds a release, with its refused install', async () => {
+    vi.useFakeTimers();
+    native.checkUpdate.mockResolvedValue({ configured: true, available: true, version: '1.2.0', notes: null });
+    native.installUpdate.mockRejectedValue({ code: 'update_failed', message: 'x' });
+    await start();
+    expect(document.querySelector('.side-update')).toBeNull();
+    await act(async () => void (await vi.advanceTimersByTimeAsync(5_000)));
+    expect(native.installUpdate).toHaveBeenCalledTimes(1);
+    const card = document.querySelector('.side-update') as HTMLElement;
+    expect(card.querySelector('strong')?.textContent).toBe('Version 1.2.0 is available');
+    expect(card.querySelector('.side-update-error')?.textContent).toBe(
+      "The update didn't download or failed its signature check.",
+    );
+  });
+
+  it("shows the account's avatar on the profile button", async () => {
+    const avatar = 'data:image/webp;base64,UklGRg==';
+    api.me.get.mockResolvedValue({ ...userFixture, displayName: 'Ivanka Petrenko', profileAccent: 'violet' });
+    await start();
+    const button = document.querySelector('.side-profile-button') as HTMLElement;
+    expect(button.querySelector('.kv-avatar')?.textContent).toBe('IP');
+    expect(button.querySelector('.kv-avatar')?.getAttribute('data-accent')).toBe('violet');
+    api.me.get.mockResolvedValue({ ...userFixture, avatarDataUrl: avatar });
+    cleanup();
+    await start();
+    expect(document.querySelector('.side-profile-button img')?.getAttribute('src')).toBe(avatar);
   });
 });

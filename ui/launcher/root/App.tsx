@@ -4,12 +4,14 @@ import { initialCatalogFilters, type CatalogFilters } from '../catalog/catalogFi
 import { readCatalogCache } from '../catalog/catalogCache';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
+import { useUpdater } from '../updater/useUpdater';
 import { BootFailedGate } from './gates/BootFailedGate';
 import { ConfigGate } from './gates/ConfigGate';
 import { LoadingGate } from './gates/LoadingGate';
 import { WelcomeGate } from './gates/WelcomeGate';
 import { MainLayout } from './layout/MainLayout';
-import { usePaymentTracker, usePlatformInfo, useUpdater } from './pendingServices';
+import { usePaymentTracker } from '../payment/usePaymentTracker';
+import { usePlatformInfo } from '../payment/usePlatformInfo';
 import { useAccountSession } from './useAccountSession';
 import { useConfigProblem } from './useConfigProblem';
 import { useNavigation } from './useNavigation';
@@ -58,7 +60,10 @@ export function App() {
     go: navigation.go,
     back: navigation.back,
     payment,
-    ...platformInfo,
+    paymentMethods: platformInfo.methods,
+    paymentsTestMode: platformInfo.testMode,
+    paymentProvider: platformInfo.provider,
+    cryptoProvider: platformInfo.cryptoProvider,
     updater,
     news: unread.news,
     markNewsSeen: unread.markNewsSeen,
@@ -75,8 +80,10 @@ export function App() {
         retrying={account.retrying}
         signingOut={account.signingOut}
         hasSavedCatalog={hasSavedCatalog}
+        offerGuest={account.storeUnreadable}
         onRetry={() => void account.refresh()}
         onSavedCatalog={browseAsGuest}
+        onGuest={browseAsGuest}
         onSignOut={() => void account.signOut()}
       />
     );

@@ -1,10 +1,14 @@
 import type { Dispatch, SetStateAction } from 'react';
 import { CatalogScreen } from '../catalog/CatalogScreen';
+import { ItemsScreen } from '../commerce/ItemsScreen';
+import { PurchasesScreen } from '../commerce/PurchasesScreen';
 import type { CatalogFilters } from '../catalog/catalogFilters';
 import { FavoritesScreen } from '../catalog/FavoritesScreen';
 import { useLocale } from '../locale/useLocale';
 import { NewsScreen } from '../news/NewsScreen';
+import { ProfileScreen } from '../profile/ProfileScreen';
 import type { Route, UiSession } from '../session/UiSession';
+import { SettingsScreen } from '../settings/SettingsScreen';
 import { NeedSignIn } from '../view/NeedSignIn';
 import { PlaceholderScreen } from './PlaceholderScreen';
 
@@ -26,12 +30,14 @@ export function ScreenSwitch({ route, session, filters, setFilters }: ScreenSwit
     case 'server':
       return <PlaceholderScreen title={t('catalog.details')} onBack={session.back} />;
     case 'settings':
-      return <PlaceholderScreen title={t('nav.settings')} />;
+      return <SettingsScreen session={session} />;
     case 'favorites':
       return session.me ? <FavoritesScreen session={session} /> : <NeedSignIn session={session} />;
-    case 'items':
-    case 'purchases':
     case 'profile':
-      return session.me ? <PlaceholderScreen title={t(`nav.${route.name}`)} /> : <NeedSignIn session={session} />;
+      return session.me ? <ProfileScreen session={session} /> : <NeedSignIn session={session} />;
+    case 'items':
+      return session.me ? <ItemsScreen /> : <NeedSignIn session={session} />;
+    case 'purchases':
+      return session.me ? <PurchasesScreen session={session} /> : <NeedSignIn session={session} />;
   }
 }

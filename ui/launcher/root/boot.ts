@@ -32,10 +32,19 @@ export interface AccountState {
   hasToken: boolean;
   offline: boolean;
   bootError: string;
+  // the last boot could not read the system's credential store (no working secret service, say)
+  storeUnreadable: boolean;
   guest: boolean;
 }
 
-export const signedOutAccount: AccountState = { user: null, hasToken: false, offline: false, bootError: '', guest: false };
+export const signedOutAccount: AccountState = {
+  user: null,
+  hasToken: false,
+  offline: false,
+  bootError: '',
+  storeUnreadable: false,
+  guest: false,
+};
 
 export interface BootTexts {
   nativeErrorText: (error: unknown) => string;
@@ -50,15 +59,29 @@ export function applyBootOutcome(state: AccountState, outcome: BootOutcome, text
   switch (outcome.kind) {
     case 'statusFailed':
       // the credential store could not answer: a token may well be there
-      return { ...state, hasToken: true, offline: false, bootError: texts.nativeErrorText(outcome.error) };
+      return {
+        ...state,
+        hasToken: true,
+        offline: false,
+        bootError: texts.nativeErrorText(outcome.error),
+        storeUnreadable: true,
+      };
     case 'user':
-      return { user: outcome.user, hasToken: true, offline: false, bootError: '', guest: false };
+      return { user: outcome.user, hasToken: true, offline: false, bootError: '', storeUnreadable: false, guest: false };
     case 'noToken':
-      return { ...state, user: null, hasToken: false, offline: false, bootError: '' };
+      return { ...state, user: null, hasToken: false, offline: false, bootError: '', storeUnreadable: false };
     case 'meFailed': {
-      if (texts.isUnauthorized(outcome.error)) return { ...state, user: null, hasToken: false, offline: false, bootError: '' };
+      if (texts.isUnauthorized(outcome.error)) {
+        return { ...state, user: null, hasToken: false, offline: false, bootError: '', storeUnreadable: false };
+      }
       const offline = texts.isUnavailable(outcome.error);
-      return { ...state, hasToken: true, offline, bootError: offline ? '' : texts.errorText(outcome.error) };
+      return {
+        ...state,
+        hasToken: true,
+        offline,
+        bootError: offline ? '' : texts.errorText(outcome.error),
+        storeUnreadable: false,
+      };
     }
   }
 }

@@ -29,21 +29,34 @@ describe('boot', () => {
     expect(meSpy).toHaveBeenCalledTimes(kind === 'user' || kind === 'meFailed' ? 1 : 0);
   });
 
-  const shown: AccountState = { user: userFixture, hasToken: true, offline: false, bootError: '', guest: true };
+  const shown: AccountState = {
+    user: userFixture,
+    hasToken: true,
+    offline: false,
+    bootError: '',
+    storeUnreadable: false,
+    guest: true,
+  };
   it.each<[string, AccountState, BootOutcome, AccountState]>([
     [
       'a failed status check keeps the account and shows the native text',
       shown,
       { kind: 'statusFailed', error: { code: 'keyring' } },
-      { ...shown, bootError: 'native:keyring' },
+      { ...shown, bootError: 'native:keyring', storeUnreadable: true },
     ],
     [
       'a loaded account leaves guest mode',
-      { ...signedOutAccount, guest: true, offline: true },
+      { ...signedOutAccount, guest: true, offline: true, storeUnreadable: true },
       { kind: 'user', user: userFixture },
-      { user: userFixture, hasToken: true, offline: false, bootError: '', guest: false },
+      { user: userFixture, hasToken: true, offline: false, bootError: '', storeUnreadable: false, guest: false },
     ],
     ['no token signs out but keeps guest mode', shown, { kind: 'noToken' }, { ...signedOutAccount, guest: true }],
+    [
+      'a store that reads again is no longer unreadable',
+      { ...shown, storeUnreadable: true, bootError: 'native:keyring' },
+      { kind: 'meFailed', error: new ApiError(503, 'unavailable', 'x') },
+      { ...shown, offline: true },
+    ],
     [
       'a 401 reads as no token',
       shown,

@@ -47,7 +47,7 @@ describe('launcher text tables', () => {
 describe('native error tables', () => {
   it('cover the same codes in English and Spanish, with the replacement of the default launch message', () => {
     const codes = Object.keys(nativeErrorTexts.en!);
-    expect(codes).toHaveLength(26);
+    expect(codes).toHaveLength(27);
     expect(Object.keys(nativeErrorTexts.es!)).toEqual(codes);
     expect(codes).toContain('notLaunchable');
     expect(codes).not.toContain('bad_body');

@@ -1,4 +1,4 @@
-import type { ButtonHTMLAttributes } from 'react';
+import type { ButtonHTMLAttributes, MouseEvent } from 'react';
 import { Icon } from './Icon';
 import type { IconName } from './iconPaths';
 
@@ -20,6 +20,8 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   icon?: IconName;
 }
 
+// A busy button refuses a second activation but is not `disabled`: a disabled button lets go of the
+// keyboard focus, and the person who pressed it would be left on the page body.
 export function Button({
   variant = 'primary',
   size = 'md',
@@ -29,17 +31,21 @@ export function Button({
   className,
   disabled,
   type = 'button',
+  onClick,
   children,
   ...rest
 }: ButtonProps) {
   const classes = className ? `${buttonClass(variant, size, block)} ${className}` : buttonClass(variant, size, block);
+  const busy = loading && !disabled;
   return (
     <button
       {...rest}
       type={type}
       className={classes}
-      disabled={disabled || loading}
+      disabled={disabled}
+      aria-disabled={busy ? 'true' : rest['aria-disabled']}
       aria-busy={loading ? 'true' : undefined}
+      onClick={busy ? refuseActivation : onClick}
     >
       {loading ? (
         <span className="kv-spinner" aria-hidden="true" />
@@ -49,4 +55,9 @@ export function Button({
       {children}
     </button>
   );
+}
+
+// Also keeps a busy submit button from submitting its form again.
+function refuseActivation(event: MouseEvent<HTMLButtonElement>) {
+  event.preventDefault();
 }

@@ -29,10 +29,56 @@ describe('Button', () => {
     const button = screen.getByRole('button', { name: 'Play' });
     fireEvent.click(button);
     expect(onClick).not.toHaveBeenCalled();
-    expect(button).toHaveProperty('disabled', true);
     expect(button.getAttribute('aria-busy')).toBe('true');
     expect(button.querySelector('.kv-spinner')).not.toBeNull();
     expect(button.querySelector('svg')).toBeNull();
+  });
+
+  // `disabled` would drop the keyboard focus of the person who just pressed it.
+  it('while loading stays focusable: refused through aria-disabled, not disabled', () => {
+    const onClick = vi.fn();
+    const { rerender } = render(<Button onClick={onClick}>Refresh</Button>);
+    const button = screen.getByRole('button', { name: 'Refresh' }) as HTMLButtonElement;
+    button.focus();
+    rerender(
+      <Button loading onClick={onClick}>
+        Refresh
+      </Button>,
+    );
+    expect(button.disabled).toBe(false);
+    expect(button.getAttribute('aria-disabled')).toBe('true');
+    expect(document.activeElement).toBe(button);
+    fireEvent.click(button);
+    fireEvent.keyDown(button, { key: 'Enter' });
+    expect(onClick).not.toHaveBeenCalled();
+    rerender(<Button onClick={onClick}>Refresh</Button>);
+    expect(button.hasAttribute('aria-disabled')).toBe(false);
+    fireEvent.click(button);
+    expect(onClick).toHaveBeenCalledTimes(1);
+  });
+
+  it('while loading does not submit its form again', () => {
+    const onSubmit = vi.fn((event: { preventDefault: () => void }) => event.preventDefault());
+    render(
+      <form onSubmit={onSubmit}>
+        <Button type="submit" loading>
+          Save
+        </Button>
+      </form>,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(onSubmit).not.toHaveBeenCalled();
+  });
+
+  it('disabled and loading is disabled outright', () => {
+    render(
+      <Button loading disabled>
+        Sign in
+      </Button>,
+    );
+    const button = screen.getByRole('button', { name: 'Sign in' }) as HTMLButtonElement;
+    expect(button.disabled).toBe(true);
+    expect(button.getAttribute('aria-busy')).toBe('true');
   });
 
   it.each([

@@ -68,10 +68,11 @@ export function ServerCard({
               className="kv-icon-btn"
               aria-pressed={favorite}
               aria-label={t(favorite ? 'server.unfavorite' : 'server.favorite')}
-              disabled={favoriteBusy}
+              aria-disabled={favoriteBusy ? 'true' : undefined}
               onClick={(event) => {
                 event.preventDefault();
-                onFavorite(server);
+                // busy, but not disabled: the heart keeps the keyboard focus while its request runs
+                if (!favoriteBusy) onFavorite(server);
               }}
             >
               <Icon name="heart" size={17} fill={favorite ? 'currentColor' : 'none'} />

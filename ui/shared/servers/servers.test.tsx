@@ -170,10 +170,18 @@ describe('ServerCard', () => {
     expect(heart.getAttribute('aria-pressed')).toBe('true');
     fireEvent.click(heart);
     expect(onFavorite).toHaveBeenCalledWith(expect.objectContaining({ id: 'srv-1' }));
+    heart.focus();
     rerender(
       <ServerCard server={serverFixture()} href="/x" Link={Link} t={t} locale="en" onFavorite={onFavorite} favoriteBusy />,
     );
-    expect((screen.getByRole('button', { name: 'Add to favorites' }) as HTMLButtonElement).disabled).toBe(true);
+    // busy: refused, but still focusable (a disabled heart would drop the keyboard focus)
+    const busy = screen.getByRole('button', { name: 'Add to favorites' }) as HTMLButtonElement;
+    expect(busy).toBe(heart);
+    expect(busy.disabled).toBe(false);
+    expect(busy.getAttribute('aria-disabled')).toBe('true');
+    expect(document.activeElement).toBe(busy);
+    fireEvent.click(busy);
+    expect(onFavorite).toHaveBeenCalledTimes(1);
   });
 
   it('marks demo and partner servers, shows maintenance and the queue, and links to the details', () => {

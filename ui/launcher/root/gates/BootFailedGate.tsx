@@ -13,15 +13,22 @@ export interface BootFailedGateProps {
   retrying: boolean;
   signingOut: boolean;
   hasSavedCatalog: boolean;
+  // the credential store cannot be read: the account may never load here, but the catalog and news can
+  offerGuest: boolean;
   onRetry: () => void;
   onSavedCatalog: () => void;
+  onGuest: () => void;
   onSignOut: () => void;
 }
 
-// A token is stored but the account could not be loaded: retry, browse the saved list, or sign out.
+// A token is stored (or may be) but the account could not be loaded: retry, browse the saved list or
+// without an account, or sign out.
 export function BootFailedGate(props: BootFailedGateProps) {
   const { t } = useLocale();
   const { offline, bootError } = props;
+  // Without a credential store sign-out fails too, and in English and Spanish its text is the boot
+  // error's word for word: say it once.
+  const repeatsBootError = !offline && props.notice === bootError;
   return (
     <GateFrame logoSize={44} appear>
       <h1>{t(offline ? 'boot.offline.title' : 'boot.failed.title')}</h1>
@@ -31,7 +38,7 @@ export function BootFailedGate(props: BootFailedGateProps) {
         ) : (
           bootError !== '' && <Notice tone="danger">{bootError}</Notice>
         )}
-        {props.notice !== '' && <Notice tone="danger">{props.notice}</Notice>}
+        {props.notice !== '' && !repeatsBootError && <Notice tone="danger">{props.notice}</Notice>}
       </LiveRegion>
       <Button size="lg" block loading={props.retrying} onClick={props.onRetry}>
         {t('common.retry')}
@@ -39,6 +46,11 @@ export function BootFailedGate(props: BootFailedGateProps) {
       {offline && props.hasSavedCatalog && (
         <Button variant="secondary" block icon="server" onClick={props.onSavedCatalog}>
           {t('boot.offline.savedCatalog')}
+        </Button>
+      )}
+      {props.offerGuest && (
+        <Button variant="ghost" onClick={props.onGuest}>
+          {t('welcome.guest')}
         </Button>
       )}
       <Button variant="ghost" disabled={props.signingOut} onClick={props.onSignOut}>

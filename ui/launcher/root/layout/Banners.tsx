@@ -1,6 +1,8 @@
 import { Button } from '../../../shared/kit/Button';
 import { Notice } from '../../../shared/kit/Notice';
 import { useLocale } from '../../locale/useLocale';
+import { PaymentBanner } from '../../payment/PaymentBanner';
+import type { PaymentTracker } from '../../session/UiSession';
 import { LiveRegion } from '../../view/LiveRegion';
 import { SignInWaiting } from '../gates/SignInWaiting';
 
@@ -11,12 +13,14 @@ export interface BannersProps {
   retrying: boolean;
   onRetry: () => void;
   onCancelSignIn: () => void;
+  payment: PaymentTracker;
 }
 
 // What concerns every screen, above whichever one shows.
-export function Banners({ offline, signingIn, notice, retrying, onRetry, onCancelSignIn }: BannersProps) {
+export function Banners({ offline, signingIn, notice, retrying, onRetry, onCancelSignIn, payment }: BannersProps) {
   const { t } = useLocale();
-  if (!offline && !signingIn && notice === '') return null;
+  const paymentShown = payment.pending !== null || payment.result !== null;
+  if (!offline && !signingIn && notice === '' && !paymentShown) return null;
   return (
     <div className="banners">
       {offline && (
@@ -35,6 +39,8 @@ export function Banners({ offline, signingIn, notice, retrying, onRetry, onCance
           <Notice tone="danger">{notice}</Notice>
         </LiveRegion>
       )}
+      {/* a fresh banner for each payment, so nothing of the last one's state carries over */}
+      {paymentShown && <PaymentBanner key={payment.pending?.id ?? 'none'} payment={payment} />}
     </div>
   );
 }

@@ -45,6 +45,7 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
             retrying={account.retrying}
             onRetry={() => void account.refresh()}
             onCancelSignIn={account.cancelSignIn}
+            payment={session.payment}
           />
           <Fragment key={screenKey}>
             <ScreenBoundary key={routeKey(route)}>

@@ -1,5 +1,5 @@
 import { Button } from '../../../shared/kit/Button';
-import { Icon } from '../../../shared/kit/Icon';
+import { Avatar } from '../../../shared/profile/Avatar';
 import { inApp } from '../../bridge/inApp';
 import { useLocale } from '../../locale/useLocale';
 import type { Route, UiSession } from '../../session/UiSession';
@@ -26,9 +26,7 @@ export function SidebarFoot({ session, route }: SidebarFootProps) {
           aria-current={route.name === 'profile' ? 'page' : undefined}
           onClick={() => session.go({ name: 'profile' })}
         >
-          <span className="side-avatar" aria-hidden="true">
-            <Icon name="user" size={18} />
-          </span>
+          <Avatar name={me.displayName} src={me.avatarDataUrl ?? null} accent={me.profileAccent} size={32} />
           <span className="side-profile-name">{me.displayName}</span>
         </button>
       ) : session.hasToken ? (

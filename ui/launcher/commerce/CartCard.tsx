@@ -1,0 +1,130 @@
+import { useState, type MouseEvent } from 'react';
+import type { Cart, CartLine } from '../../shared/contract/commerce';
+import { Button } from '../../shared/kit/Button';
+import { Icon } from '../../shared/kit/Icon';
+import { Notice } from '../../shared/kit/Notice';
+import { Skeleton } from '../../shared/kit/Skeleton';
+import { bridge } from '../bridge/bridge';
+import { useLocale } from '../locale/useLocale';
+import type { UiSession } from '../session/UiSession';
+import { LiveRegion } from '../view/LiveRegion';
+import { ResourceView } from '../view/ResourceView';
+import type { ResourceState } from '../view/useResource';
+import { methodsOffered, purchasesClosed } from './paymentChoice';
+import { PaymentMethods } from './PaymentMethods';
+import { PurchasesClosed } from './PurchasesClosed';
+import type { CartRemoval } from './useCartRemoval';
+import type { Checkout } from './useCheckout';
+
+export interface CartCardProps {
+  session: UiSession;
+  cart: ResourceState<Cart>;
+  removal: CartRemoval;
+  checkout: Checkout;
+}
+
+const listStyle = { listStyle: 'none', margin: 0, padding: 0, gap: 10 } as const;
+
+function openTerms(event: MouseEvent<HTMLAnchorElement>) {
+  event.preventDefault();
+  bridge.openSite('/terms').catch(() => {});
+}
+
+export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
+  const { t, money } = useLocale();
+  const [agreed, setAgreed] = useState(false);
+  const [immediate, setImmediate] = useState(false);
+  const methods = session.paymentMethods;
+  const offered = methodsOffered(methods);
+
+  const line = (item: CartLine) => {
+    const busy = removal.busy.has(item.productId);
+    return (
+      <li key={item.productId} className="kv-row kv-between" style={{ flexWrap: 'nowrap' }}>
+        <span>
+          {item.product.title}
+          {item.product.serverName && <span className="kv-faint"> · {item.product.serverName}</span>}
+          {item.quantity > 1 && <span className="kv-faint"> × {item.quantity}</span>}
+        </span>
+        <span className="kv-row" style={{ flex: 'none', gap: 8 }}>
+          <span>{money(item.lineTotalCents, item.product.currency)}</span>
+          <button
+            type="button"
+            className="kv-icon-btn"
+            aria-label={t('purchases.removeAria', { title: item.product.title })}
+            disabled={busy}
+            aria-busy={busy ? 'true' : undefined}
+            onClick={() => void removal.remove(item)}
+          >
+            <Icon name="x" size={16} />
+          </button>
+        </span>
+      </li>
+    );
+  };
+
+  const content = (data: Cart) => {
+    const payable = agreed && immediate && data.problems.length === 0 && session.payment.pending === null;
+    return (
+      <>
+        <ul className="kv-stack" style={listStyle}>{data.items.map(line)}</ul>
+        <LiveRegion>{removal.error !== '' && <Notice tone="danger">{removal.error}</Notice>}</LiveRegion>
+        {offered &&
+          data.problems.map((problem) => (
+            <Notice key={problem} tone="warning">
+              {problem}
+            </Notice>
+          ))}
+        <hr className="kv-divider" />
+        <div className="kv-row kv-between">
+          <strong>{t('purchases.total')}</strong>
+          <strong>{money(data.totalCents, data.currency)}</strong>
+        </div>
+        {offered && (
+          <div className="kv-stack">
+            <PaymentMethods
+              methods={methods}
+              value={checkout.method}
+              onChange={checkout.setMethod}
+              disabled={checkout.paying}
+            />
+            <label className="kv-check">
+              <input type="checkbox" checked={agreed} onChange={(event) => setAgreed(event.target.checked)} />
+              <span>
+                {t('purchases.agree')}{' '}
+                <a href="/terms" onClick={openTerms}>
+                  {t('purchases.terms')}
+                </a>
+              </span>
+            </label>
+            <label className="kv-check">
+              <input type="checkbox" checked={immediate} onChange={(event) => setImmediate(event.target.checked)} />
+              <span>{t('purchases.immediate')}</span>
+            </label>
+            <LiveRegion>{checkout.payError !== '' && <Notice tone="danger">{checkout.payError}</Notice>}</LiveRegion>
+            <div>
+              <Button icon="external" loading={checkout.paying} disabled={!payable} onClick={() => void checkout.pay()}>
+                {t('purchases.pay')}
+              </Button>
+            </div>
+          </div>
+        )}
+      </>
+    );
+  };
+
+  return (
+    <section className="kv-card kv-stack">
+      <h2>{t('purchases.cart')}</h2>
+      {purchasesClosed(methods) && <PurchasesClosed />}
+      <ResourceView
+        s={cart}
+        skeleton={<Skeleton height={60} />}
+        isEmpty={(data) => !Array.isArray(data.items) || data.items.length === 0}
+        empty={<p className="kv-muted">{t('purchases.cartEmpty')}</p>}
+      >
+        {content}
+      </ResourceView>
+    </section>
+  );
+}

@@ -1,0 +1,58 @@
+import type { Entitlement } from '../../shared/contract/commerce';
+import { StatePanel } from '../../shared/kit/StatePanel';
+import { platformApi } from '../bridge/platformApi';
+import { useLocale } from '../locale/useLocale';
+import { ResourceView } from '../view/ResourceView';
+import { useResource } from '../view/useResource';
+import { deliveryErrorKey, entitlementStatusLabels } from './statusTables';
+import { StatusLabelBadge } from './StatusLabelBadge';
+
+const asList = (items: unknown): Entitlement[] => (Array.isArray(items) ? items : []);
+
+// A delivery that has not gone through and has said why.
+const deliveryProblem = (item: Entitlement): string | null =>
+  item.delivery && item.delivery.status !== 'delivered' && item.delivery.lastError ? item.delivery.lastError : null;
+
+// What the account owns: every item with where it applies, how long it lasts and its state.
+export function ItemsScreen() {
+  const { t, date } = useLocale();
+  const items = useResource(() => platformApi.me.entitlements());
+
+  const card = (item: Entitlement) => {
+    const problem = deliveryProblem(item);
+    return (
+      <li key={item.id} className="kv-card kv-card-tight kv-row kv-between"
+        style={{ alignItems: 'flex-start', flexWrap: 'nowrap' }}>
+        <div className="kv-stack" style={{ gap: 4 }}>
+          <strong>{item.title}</strong>
+          <span className="kv-faint">
+            {item.serverName ?? t('items.allServers')} ·{' '}
+            {item.expiresAt ? t('items.until', { date: date(item.expiresAt, true) }) : t('common.permanent')}
+          </span>
+          {problem && <span style={{ fontSize: 12 }}>{t(deliveryErrorKey(problem))}</span>}
+        </div>
+        <StatusLabelBadge table={entitlementStatusLabels} status={item.status} />
+      </li>
+    );
+  };
+
+  return (
+    <div className="kv-stack">
+      <div>
+        <h1>{t('nav.items')}</h1>
+        <p className="lead">{t('items.lead')}</p>
+      </div>
+      <ResourceView
+        s={items}
+        isEmpty={(data) => asList(data).length === 0}
+        empty={<StatePanel icon="gift" title={t('items.empty')} />}
+      >
+        {(data) => (
+          <ul className="kv-stack" style={{ listStyle: 'none', margin: 0, padding: 0, gap: 10 }}>
+            {asList(data).map(card)}
+          </ul>
+        )}
+      </ResourceView>
+    </div>
+  );
+}

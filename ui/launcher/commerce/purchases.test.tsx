@@ -1,0 +1,242 @@
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { ApiError } from '../../shared/api/ApiError';
+import type { PaymentMethod } from '../../shared/contract/enums';
+import { setLocale } from '../locale/localeStore';
+import { restingTracker, sessionFixture } from '../root/sessionFixture';
+import type { PaymentTracker, UiSession } from '../session/UiSession';
+import { cartFixture, orderFixture, productFixture } from './commerceFixtures';
+import { PurchasesScreen } from './PurchasesScreen';
+
+const api = vi.hoisted(() => ({
+  shop: { cart: vi.fn(), removeItem: vi.fn(), checkout: vi.fn() },
+  me: { orders: vi.fn() },
+}));
+const native = vi.hoisted(() => ({ openCheckout: vi.fn(), openSite: vi.fn() }));
+vi.mock('../bridge/platformApi', () => ({ platformApi: api }));
+vi.mock('../bridge/bridge', () => ({ bridge: native }));
+
+const flush = () => act(async () => {});
+const vip = productFixture();
+const tag = productFixture({ id: 'p-tag', title: 'Chat tag', serverName: null, priceCents: 149 });
+const CHECKOUT_URL = 'http://127.0.0.1:1/checkout/order-9?returnTo=launcher';
+
+function tracker(over: Partial<PaymentTracker> = {}): PaymentTracker {
+  return { ...restingTracker, start: vi.fn(), ...over };
+}
+
+async function show(over: Partial<UiSession> = {}) {
+  const session = sessionFixture({ payment: tracker(), paymentMethods: ['card', 'crypto'], ...over });
+  const view = render(<PurchasesScreen session={session} />);
+  await flush();
+  return { session, view };
+}
+
+const payButton = () => screen.queryByRole('button', { name: 'Proceed to payment' }) as HTMLButtonElement | null;
+const consent = () => {
+  fireEvent.click(screen.getByRole('checkbox', { name: /I accept the/ }));
+  fireEvent.click(screen.getByRole('checkbox', { name: /delivered immediately/ }));
+};
+
+beforeEach(() => {
+  setLocale('en');
+  for (const fn of [...Object.values(api.shop), ...Object.values(api.me), ...Object.values(native)]) fn.mockReset();
+  api.shop.cart.mockResolvedValue(cartFixture([{ product: vip }, { product: tag, quantity: 2 }]));
+  api.me.orders.mockResolvedValue([]);
+  api.shop.checkout.mockResolvedValue({ orderId: 'order-9', checkoutUrl: CHECKOUT_URL });
+  native.openCheckout.mockResolvedValue(null);
+  native.openSite.mockResolvedValue(null);
+});
+
+describe('paying', () => {
+  it.each<[string, PaymentMethod[], PaymentMethod | null, PaymentMethod]>([
+    ['card alone', ['card'], null, 'card'],
+    ['crypto alone: the first offered method, not card', ['crypto'], null, 'crypto'],
+    ['both, nothing chosen', ['card', 'crypto'], null, 'card'],
+    ['both, crypto chosen', ['card', 'crypto'], 'crypto', 'crypto'],
+    ['crypto first, nothing chosen: card is offered and was the first choice', ['crypto', 'card'], null, 'card'],
+  ])('with %s the order uses the right method', async (_, methods, choose, expected) => {
+    const { session } = await show({ paymentMethods: methods });
+    const radios = screen.queryAllByRole('radio');
+    expect(radios.length).toBe(methods.length < 2 ? 0 : methods.length);
+    if (choose) fireEvent.click(screen.getByRole('radio', { name: new RegExp(choose === 'crypto' ? 'Cryptocurrency' : 'Card') }));
+    consent();
+    await act(async () => fireEvent.click(payButton()!));
+    expect(api.shop.checkout).toHaveBeenCalledWith({ method: expected, returnTo: 'launcher' });
+    expect(session.payment.start).toHaveBeenCalledWith({
+      id: 'order-9',
+      startedAt: expect.any(Number),
+      checkoutUrl: CHECKOUT_URL,
+      method: expected,
+    });
+    expect(native.openCheckout).toHaveBeenCalledWith(CHECKOUT_URL);
+    // the cart is read again after every attempt
+    expect(api.shop.cart).toHaveBeenCalledTimes(2);
+  });
+
+  it('sends one checkout for two quick clicks', async () => {
+    let answer: (value: unknown) => void = () => {};
+    api.shop.checkout.mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    await show();
+    consent();
+    const button = payButton()!;
+    act(() => {
+      button.click();
+      button.click();
+    });
+    await act(async () => answer({ orderId: 'order-9', checkoutUrl: CHECKOUT_URL }));
+    expect(api.shop.checkout).toHaveBeenCalledTimes(1);
+    expect(native.openCheckout).toHaveBeenCalledTimes(1);
+  });
+
+  it('lists the crypto notes when crypto is chosen, tied to its radio', async () => {
+    await show();
+    expect(screen.queryByText('You pay the network fees.')).toBeNull();
+    fireEvent.click(screen.getByRole('radio', { name: /Cryptocurrency/ }));
+    const radio = screen.getByRole('radio', { name: /Cryptocurrency/ });
+    const note = document.getElementById(radio.getAttribute('aria-describedby')!)!;
+    expect(within(note).getAllByRole('listitem').map((li) => li.textContent)).toHaveLength(4);
+    expect(note.textContent).toContain('You pay the network fees.');
+  });
+
+  it('keeps the button off until both boxes are ticked, and while a payment is tracked', async () => {
+    await show();
+    expect(payButton()!.disabled).toBe(true);
+    fireEvent.click(screen.getByRole('checkbox', { name: /I accept the/ }));
+    expect(payButton()!.disabled).toBe(true);
+    fireEvent.click(screen.getByRole('checkbox', { name: /delivered immediately/ }));
+    expect(payButton()!.disabled).toBe(false);
+  });
+
+  it('keeps the button off while another payment is tracked', async () => {
+    const pending = { id: 'order-1', startedAt: 0, checkoutUrl: CHECKOUT_URL, method: 'card' as const };
+    await show({ payment: tracker({ pending }) });
+    consent();
+    expect(payButton()!.disabled).toBe(true);
+  });
+
+  it('shows a checkout failure under the consents and tracks nothing', async () => {
+    api.shop.checkout.mockRejectedValue(new ApiError(409, 'cart_problems', 'Link your Steam account first.'));
+    const { session } = await show();
+    consent();
+    await act(async () => fireEvent.click(payButton()!));
+    expect(screen.getByRole('alert').textContent).toBe('Link your Steam account first.');
+    expect(session.payment.start).not.toHaveBeenCalled();
+    expect(native.openCheckout).not.toHaveBeenCalled();
+  });
+
+  it('keeps tracking when the payment page cannot be opened, and says how to get back to it', async () => {
+    native.openCheckout.mockRejectedValue({ code: 'browser', message: 'Не вдалося відкрити браузер' });
+    const { session } = await show();
+    consent();
+    await act(async () => fireEvent.click(payButton()!));
+    expect(session.payment.start).toHaveBeenCalled();
+    expect(screen.getByRole('alert').textContent).toMatch(/^The order was created, but the payment page couldn't be opened \(.+\)/);
+  });
+
+  it('opens the terms on the web site instead of following the link', async () => {
+    await show();
+    const link = screen.getByRole('link', { name: 'terms of service' });
+    const event = new MouseEvent('click', { bubbles: true, cancelable: true });
+    link.dispatchEvent(event);
+    expect(event.defaultPrevented).toBe(true);
+    expect(native.openSite).toHaveBeenCalledWith('/terms');
+  });
+});
+
+describe('cart', () => {
+  it('shows each line with its server, quantity and total, and the cart total', async () => {
+    await show();
+    const lines = screen.getAllByRole('listitem').map((li) => li.textContent);
+    expect(lines).toEqual(['VIP for 30 days · Velka Rust | Main€4.99', 'Chat tag × 2€2.98']);
+    expect(screen.getByText('€7.97')).toBeTruthy();
+  });
+
+  it('closed purchases: the notice, no consents, no pay button, problems hidden', async () => {
+    api.shop.cart.mockResolvedValue(cartFixture([{ product: vip }], ['Payments are closed.']));
+    await show({ paymentMethods: [] });
+    expect(screen.getByText('Purchases are closed')).toBeTruthy();
+    expect(screen.queryByRole('checkbox')).toBeNull();
+    expect(payButton()).toBeNull();
+    expect(screen.queryByText('Payments are closed.')).toBeNull();
+  });
+
+  it('shows the cart\'s problems as warnings and does not let it be paid', async () => {
+    api.shop.cart.mockResolvedValue(cartFixture([{ product: vip }], ['Link your Minecraft account.']));
+    await show();
+    expect(screen.getByText('Link your Minecraft account.')).toBeTruthy();
+    consent();
+    expect(payButton()!.disabled).toBe(true);
+  });
+
+  it('says nothing of closing or methods while the platform facts are unknown', async () => {
+    await show({ paymentMethods: null });
+    expect(screen.queryByText('Purchases are closed')).toBeNull();
+    expect(payButton()).toBeNull();
+  });
+
+  it('removes a line with one request at a time and shows the cart the platform answers', async () => {
+    let answer: (value: unknown) => void = () => {};
+    api.shop.removeItem.mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    await show();
+    const remove = screen.getByRole('button', { name: 'Remove “Chat tag” from the cart' }) as HTMLButtonElement;
+    fireEvent.click(remove);
+    fireEvent.click(remove);
+    expect(api.shop.removeItem).toHaveBeenCalledTimes(1);
+    expect(remove.disabled).toBe(true);
+    await act(async () => answer(cartFixture([{ product: vip }])));
+    expect(screen.queryByText('Chat tag')).toBeNull();
+    expect(api.shop.cart).toHaveBeenCalledTimes(1);
+  });
+
+  it('names the product when a removal fails', async () => {
+    api.shop.removeItem.mockRejectedValue(new ApiError(0, 'network', 'x'));
+    await show();
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Remove “Chat tag” from the cart' })));
+    expect(screen.getByRole('alert').textContent).toMatch(/^Couldn't remove “Chat tag” from the cart\. /);
+    expect(screen.getByText('Chat tag')).toBeTruthy();
+  });
+
+  it('loads cart and history again when tracking ends', async () => {
+    const { session, view } = await show();
+    view.rerender(<PurchasesScreen session={{ ...session, payment: { ...session.payment, settled: 1 } }} />);
+    await flush();
+    expect(api.shop.cart).toHaveBeenCalledTimes(2);
+    expect(api.me.orders).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe('history', () => {
+  it('lists orders with items, total, method and status, and offers the payment page of unfinished ones', async () => {
+    api.me.orders.mockResolvedValue([
+      orderFixture({ id: 'o-pending', status: 'pending', paidAt: null, checkoutUrl: 'http://127.0.0.1:1/checkout/o-pending' }),
+      orderFixture({ id: 'o-tracked', status: 'pending', paidAt: null, checkoutUrl: CHECKOUT_URL }),
+      orderFixture({ id: 'o-donation', kind: 'donation', items: [], totalCents: 1000 }),
+      orderFixture({ id: 'o-odd', status: 'on_hold' as never, items: [], method: 'crypto', paidAt: null }),
+    ]);
+    const pending = { id: 'o-tracked', startedAt: 0, checkoutUrl: CHECKOUT_URL, method: 'card' as const };
+    await show({ payment: tracker({ pending }) });
+    const table = screen.getByRole('table', { name: 'Your orders' });
+    const rows = within(table).getAllByRole('row').slice(1).map((row) =>
+      within(row).getAllByRole('cell').slice(1).map((cell) => cell.textContent),
+    );
+    expect(rows).toEqual([
+      ['VIP for 30 days', '€4.99Card', 'Awaiting paymentOpen payment page'],
+      ['VIP for 30 days', '€4.99Card', 'Awaiting payment'],
+      ['Donation', '€10.00Card', 'Paid'],
+      ['—', '€4.99Cryptocurrency', 'on_hold'],
+    ]);
+    expect(screen.getByText(/Cryptocurrency payments are refunded/)).toBeTruthy();
+
+    native.openCheckout.mockRejectedValue({ code: 'bad_url', message: 'x' });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Open payment page' })));
+    expect(native.openCheckout).toHaveBeenCalledWith('http://127.0.0.1:1/checkout/o-pending');
+    expect(screen.getByRole('alert').textContent).toBe("This link doesn't look like a KELU Velka payment page.");
+  });
+
+  it('shows the empty panel without orders', async () => {
+    await show();
+    expect(screen.getByRole('heading', { name: 'No orders yet' })).toBeTruthy();
+    expect(screen.queryByText(/Cryptocurrency payments are refunded/)).toBeNull();
+  });
+});

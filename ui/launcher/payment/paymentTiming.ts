@@ -1,0 +1,30 @@
+import { ApiError } from '../../shared/api/ApiError';
+import type { Order } from '../../shared/contract/commerce';
+
+// The provider's page is usually still loading at first, so the first look waits a moment; after five
+// minutes a payment that has not settled is rarely a quick one, so the checks thin out; after an hour the
+// launcher stops waiting.
+export const FIRST_POLL_MS = 2_000;
+export const FAST_POLL_MS = 3_000;
+export const SLOW_POLL_MS = 10_000;
+export const FAST_PHASE_MS = 300_000;
+export const GIVE_UP_MS = 3_600_000;
+
+export function pollDelay(elapsedMs: number): number {
+  return elapsedMs < FAST_PHASE_MS ? FAST_POLL_MS : SLOW_POLL_MS;
+}
+
+// Client errors say the order cannot be read at all; unauthorised, time-out and rate-limit answers (and
+// anything without a status: no connection) may pass.
+export function isFinalHttpError(status: number): boolean {
+  return status >= 400 && status <= 499 && status !== 401 && status !== 408 && status !== 429;
+}
+
+export function isFinalError(error: unknown): boolean {
+  return error instanceof ApiError && isFinalHttpError(error.status);
+}
+
+// Only a record with a status can end tracking: an empty or odd reply is read as "not settled yet".
+export function isOrderRecord(value: unknown): value is Order {
+  return typeof value === 'object' && value !== null && typeof (value as { status?: unknown }).status === 'string';
+}

@@ -1,0 +1,62 @@
+import './profile.css';
+import type { ProfileUpdate } from '../../shared/contract/requests';
+import { Badge } from '../../shared/kit/Badge';
+import { Button } from '../../shared/kit/Button';
+import { ProfileEditor } from '../../shared/profile/ProfileEditor';
+import { platformApi } from '../bridge/platformApi';
+import { useLocale } from '../locale/useLocale';
+import type { UiSession } from '../session/UiSession';
+import { DetailPair } from '../view/DetailPair';
+import { errorText } from '../view/errors';
+import { openSiteQuietly } from '../view/openSiteQuietly';
+
+export interface ProfileScreenProps {
+  session: UiSession;
+}
+
+// The profile editor beside the account's details; security settings live on the web site.
+export function ProfileScreen({ session }: ProfileScreenProps) {
+  const { t, locale, date } = useLocale();
+  const { me } = session;
+  if (!me) return null;
+
+  // The whole interface shows the account as the platform now has it before the editor hears back.
+  const save = async (changes: ProfileUpdate) => {
+    const updated = await platformApi.me.update(changes);
+    await session.refresh();
+    return updated;
+  };
+
+  return (
+    <div className="profile-layout">
+      <div className="profile-editor-card">
+        <ProfileEditor key={me.id} me={me} locale={locale} onSave={save} formatError={errorText} />
+      </div>
+      <section className="kv-card profile-card profile-account-card">
+        <h2>{t('profile.account')}</h2>
+        <dl className="kv-kv profile-details">
+          <DetailPair label={t('profile.email')} value={me.email} />
+          <DetailPair
+            label={t('profile.emailStatus')}
+            value={
+              <Badge tone={me.emailVerified ? 'success' : 'warning'}>
+                {t(me.emailVerified ? 'profile.emailVerified' : 'profile.emailUnverified')}
+              </Badge>
+            }
+          />
+          <DetailPair
+            label={t('profile.twoFactor')}
+            value={t(me.mfaEnabled ? 'profile.twoFactorEnabled' : 'profile.twoFactorDisabled')}
+          />
+          <DetailPair label={t('profile.joined')} value={date(me.createdAt)} />
+        </dl>
+        <p className="kv-hint">{t('profile.securityHint')}</p>
+        <div>
+          <Button variant="secondary" size="sm" onClick={() => openSiteQuietly('/account/security')}>
+            {t('settings.security')}
+          </Button>
+        </div>
+      </section>
+    </div>
+  );
+}

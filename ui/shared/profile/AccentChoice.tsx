@@ -1,0 +1,32 @@
+import { useId } from 'react';
+import { profileAccents, type ProfileAccent } from '../contract/enums';
+import type { ProfileEditorTexts } from './profileEditorTexts';
+
+export interface AccentChoiceProps {
+  value: ProfileAccent;
+  onChange: (accent: ProfileAccent) => void;
+  text: ProfileEditorTexts;
+}
+
+// The four profile colours as radio buttons, each with its swatch.
+export function AccentChoice({ value, onChange, text }: AccentChoiceProps) {
+  const name = useId();
+  return (
+    <fieldset className="kv-profile-colors">
+      <legend className="kv-label">{text.accent}</legend>
+      {profileAccents.map((accent) => (
+        <label key={accent} className="kv-profile-color" data-accent={accent}>
+          <input
+            type="radio"
+            name={name}
+            value={accent}
+            checked={value === accent}
+            onChange={() => onChange(accent)}
+          />
+          <span className="kv-profile-swatch" aria-hidden="true" />
+          {text.accents[accent]}
+        </label>
+      ))}
+    </fieldset>
+  );
+}

@@ -1,0 +1,269 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { CurrentUser } from '../contract/account';
+import { Avatar, avatarInitials } from './Avatar';
+import { isNicknameValid, pictureFileProblem } from './avatarRules';
+import { AvatarTooLargeError, cropAvatar } from './cropAvatar';
+import { ProfileEditor } from './ProfileEditor';
+import { profileEditorTexts } from './profileEditorTexts';
+import { profileChangeSet, profileValuesOf } from './profileValues';
+
+vi.mock('./cropAvatar', async (original) => ({
+  ...(await original<typeof import('./cropAvatar')>()),
+  cropAvatar: vi.fn(),
+}));
+const crop = vi.mocked(cropAvatar);
+
+const en = profileEditorTexts.en;
+const AVATAR = 'data:image/webp;base64,UklGRg==';
+const OTHER_AVATAR = 'data:image/webp;base64,AAAA';
+
+const user: CurrentUser = {
+  id: 'user-1',
+  email: 'ivanka@mail.test',
+  displayName: 'Ivanka',
+  role: 'user',
+  locale: 'en',
+  emailVerified: true,
+  mfaEnabled: false,
+  passkeyCount: 0,
+  linkedAccounts: [],
+  wipeEmails: false,
+  createdAt: '2024-03-18T10:22:31.000Z',
+  bio: 'Rust at night',
+};
+
+describe('pictureFileProblem', () => {
+  it.each<[string, string, number, string | null]>([
+    ['a JPEG', 'image/jpeg', 1000, null],
+    ['a PNG of exactly 5 MiB', 'image/png', 5_242_880, null],
+    ['a WebP', 'image/webp', 1, null],
+    ['a PNG one byte over 5 MiB', 'image/png', 5_242_881, 'photoLarge'],
+    ['a GIF', 'image/gif', 1000, 'photoInvalid'],
+    ['an SVG', 'image/svg+xml', 1000, 'photoInvalid'],
+    ['a file of no known type', '', 1000, 'photoInvalid'],
+    ['a huge file of the wrong type', 'video/mp4', 50_000_000, 'photoInvalid'],
+  ])('%s: %s', (_, type, size, expected) => {
+    expect(pictureFileProblem({ type, size })).toBe(expected);
+  });
+});
+
+describe('isNicknameValid', () => {
+  const emoji = '\u{1F525}'; // two UTF-16 units
+  it.each<[string, string, boolean]>([
+    ['one letter', 'A', false],
+    ['one letter with spaces around it', '   A   ', false],
+    ['two letters', 'Ab', true],
+    ['only blanks', '      ', false],
+    ['32 letters with spaces around them', ` ${'x'.repeat(32)} `, true],
+    ['33 letters', 'x'.repeat(33), false],
+    ['one emoji (two UTF-16 units)', emoji, true],
+    ['16 emoji (32 units)', emoji.repeat(16), true],
+    ['17 emoji (34 units)', emoji.repeat(17), false],
+  ])('%s', (_, name, expected) => {
+    expect(isNicknameValid(name)).toBe(expected);
+  });
+});
+
+describe('profileChangeSet', () => {
+  const base = profileValuesOf(user);
+  it.each<[string, Partial<typeof base>, object]>([
+    ['spaces around the unchanged bio', { bio: '  Rust at night  ' }, {}],
+    ['a nickname with spaces around it', { displayName: '  Nova ' }, { displayName: 'Nova' }],
+    ['a new bio, trimmed', { bio: ' Minecraft by day ' }, { bio: 'Minecraft by day' }],
+    ['a removed avatar', { avatarDataUrl: null }, {}],
+    ['another accent', { profileAccent: 'cyan' }, { profileAccent: 'cyan' }],
+  ])('%s', (_, change, expected) => {
+    expect(profileChangeSet(base, { ...base, ...change })).toEqual(expected);
+  });
+
+  it('sends null for an avatar that was removed', () => {
+    const withAvatar = profileValuesOf({ ...user, avatarDataUrl: AVATAR });
+    expect(profileChangeSet(withAvatar, { ...withAvatar, avatarDataUrl: null })).toEqual({ avatarDataUrl: null });
+  });
+
+  it('reads absent record fields as their defaults', () => {
+    expect(profileValuesOf({ ...user, bio: undefined })).toEqual({
+      displayName: 'Ivanka',
+      bio: '',
+      profileAccent: 'ember',
+      avatarDataUrl: null,
+    });
+  });
+});
+
+describe('Avatar', () => {
+  it.each<[string, string]>([
+    ['  ivanka   the  bold ', 'IT'],
+    ['ёжик', 'Ё'],
+    ['\u{1D4D0}lpha beta', '\u{1D4D0}B'],
+    ['', 'V'],
+    ['   ', 'V'],
+  ])('initials of %j are %j', (name, expected) => {
+    expect(avatarInitials(name, 'en')).toBe(expected);
+  });
+
+  it('shows only a WebP data URL, and the initials once it failed to load', () => {
+    const { container, rerender } = render(<Avatar name="Ivanka Petrenko" src="data:image/png;base64,AAAA" size={50} />);
+    const box = container.querySelector('.kv-avatar') as HTMLElement;
+    expect(box.textContent).toBe('IP');
+    expect(box.style.width).toBe('50px');
+    expect(box.style.fontSize).toBe('16px');
+    expect(box.dataset.accent).toBe('ember');
+
+    rerender(<Avatar name="Ivanka Petrenko" src={AVATAR} accent="cyan" />);
+    const img = container.querySelector('img') as HTMLImageElement;
+    expect(img.getAttribute('src')).toBe(AVATAR);
+    expect(box.style.fontSize).toBe('12.8px');
+    fireEvent.error(img);
+    expect(container.querySelector('img')).toBeNull();
+    expect(box.textContent).toBe('IP');
+
+    rerender(<Avatar name="Ivanka Petrenko" src={OTHER_AVATAR} />);
+    expect(container.querySelector('img')).not.toBeNull();
+  });
+});
+
+describe('ProfileEditor', () => {
+  beforeEach(() => {
+    crop.mockReset();
+  });
+
+  const flush = () => act(async () => {});
+  const nickname = () => screen.getByLabelText(en.name) as HTMLInputElement;
+  const bio = () => screen.getByLabelText(en.bio) as HTMLTextAreaElement;
+  const saveButton = () => screen.getByRole('button', { name: en.save }) as HTMLButtonElement;
+  const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent;
+  const message = () => document.querySelector('[aria-live="polite"]')?.textContent;
+
+  function renderEditor(me: CurrentUser = user, over: Partial<Parameters<typeof ProfileEditor>[0]> = {}) {
+    const onSave = vi.fn(async (changes: object) => ({ ...me, ...changes }) as CurrentUser);
+    const view = render(<ProfileEditor me={me} locale="en" onSave={onSave} {...over} />);
+    return { ...view, onSave: (over.onSave as typeof onSave | undefined) ?? onSave };
+  }
+
+  async function choose(file: File) {
+    const input = screen.getByLabelText(en.photo) as HTMLInputElement;
+    fireEvent.change(input, { target: { files: [file] } });
+    await flush();
+    return input;
+  }
+  const picture = (type = 'image/png', size = 1000) => {
+    const file = new File(['x'], 'me.png', { type });
+    Object.defineProperty(file, 'size', { value: size });
+    return file;
+  };
+
+  it('previews the edit, sends only what changed and shows the saved values until the account reloads', async () => {
+    const { onSave } = renderEditor();
+    expect(saveButton().disabled).toBe(true);
+    expect(screen.getByText(en.ready)).toBeTruthy();
+
+    fireEvent.change(nickname(), { target: { value: '  Nova ' } });
+    fireEvent.click(screen.getByLabelText(en.accents.violet));
+    expect(heroName()).toBe('Nova');
+    expect(document.querySelector('.kv-profile-hero')?.getAttribute('data-accent')).toBe('violet');
+    expect(screen.getByText(en.unsaved)).toBeTruthy();
+
+    fireEvent.submit(saveButton().form!);
+    await flush();
+    expect(onSave).toHaveBeenCalledWith({ displayName: 'Nova', profileAccent: 'violet' });
+    expect(message()).toBe(en.saved);
+    expect(nickname().value).toBe('Nova');
+    expect(saveButton().disabled).toBe(true);
+  });
+
+  it('sends an empty change set when only spaces were added around the bio', async () => {
+    const { onSave } = renderEditor();
+    fireEvent.change(bio(), { target: { value: ' Rust at night ' } });
+    expect(saveButton().disabled).toBe(false);
+    fireEvent.submit(saveButton().form!);
+    await flush();
+    expect(onSave).toHaveBeenCalledWith({});
+  });
+
+  it('refuses a one-letter nickname with spaces around it and sends nothing', async () => {
+    const { onSave } = renderEditor();
+    fireEvent.change(nickname(), { target: { value: '  A  ' } });
+    fireEvent.submit(saveButton().form!);
+    await flush();
+    expect(onSave).not.toHaveBeenCalled();
+    expect(message()).toBe(en.nameError);
+    // an empty nickname shows the account's own in the preview
+    fireEvent.change(nickname(), { target: { value: '   ' } });
+    expect(heroName()).toBe('Ivanka');
+  });
+
+  it.each<[string, ((error: unknown) => string) | undefined, string]>([
+    ['the formatted error', () => 'Нікнейм зайнятий', 'Нікнейм зайнятий'],
+    ['its own text when the formatter gives nothing', () => '', en.failed],
+    ['its own text without a formatter', undefined, en.failed],
+  ])('keeps the edits when saving fails, with %s', async (_, formatError, shown) => {
+    const onSave = vi.fn(async () => {
+      throw new Error('400');
+    });
+    renderEditor(user, { onSave, formatError });
+    fireEvent.change(bio(), { target: { value: 'New bio' } });
+    fireEvent.submit(saveButton().form!);
+    await flush();
+    expect(message()).toBe(shown);
+    expect(bio().value).toBe('New bio');
+    expect(screen.getByText(en.unsaved)).toBeTruthy();
+  });
+
+  it('counts the bio against its 160 characters', () => {
+    renderEditor();
+    expect(bio().maxLength).toBe(160);
+    expect(screen.getByText('13/160')).toBeTruthy();
+    fireEvent.change(bio(), { target: { value: 'é'.repeat(160) } });
+    expect(screen.getByText('160/160')).toBeTruthy();
+  });
+
+  it('prepares a chosen picture, empties the input and offers to remove it', async () => {
+    crop.mockResolvedValue(AVATAR);
+    renderEditor();
+    const input = await choose(picture());
+    expect(crop).toHaveBeenCalledTimes(1);
+    expect(input.value).toBe('');
+    expect(document.querySelector('.kv-profile-identity img')?.getAttribute('src')).toBe(AVATAR);
+    fireEvent.click(screen.getByRole('button', { name: en.remove }));
+    expect(document.querySelector('.kv-profile-identity img')).toBeNull();
+    expect(saveButton().disabled).toBe(true); // back to the stored values
+  });
+
+  it.each<[string, File, (() => void) | null, string]>([
+    ['a GIF', picture('image/gif'), null, en.photoInvalid],
+    ['a PNG over 5 MiB', picture('image/png', 5_242_881), null, en.photoLarge],
+    ['a picture whose export is over the account limit', picture(), () => crop.mockRejectedValue(new AvatarTooLargeError()), en.photoLarge],
+    ['a picture that cannot be decoded', picture(), () => crop.mockRejectedValue(new Error('decode')), en.photoError],
+  ])('refuses %s and keeps the previous picture', async (_, file, arrange, shown) => {
+    arrange?.();
+    renderEditor({ ...user, avatarDataUrl: AVATAR });
+    await choose(file);
+    expect(crop).toHaveBeenCalledTimes(arrange ? 1 : 0);
+    expect(message()).toBe(shown);
+    expect(document.querySelector('.kv-profile-identity img')?.getAttribute('src')).toBe(AVATAR);
+    expect(saveButton().disabled).toBe(true);
+  });
+
+  it('disables the form while a picture is prepared', async () => {
+    let finish!: (url: string) => void;
+    crop.mockReturnValue(new Promise((resolve) => (finish = resolve)));
+    renderEditor();
+    await choose(picture());
+    expect(screen.getByText(en.processing)).toBeTruthy();
+    expect((document.querySelector('fieldset.kv-profile-fields') as HTMLFieldSetElement).disabled).toBe(true);
+    await act(async () => finish(OTHER_AVATAR));
+    expect(screen.getByText(en.unsaved)).toBeTruthy();
+  });
+
+  it('shows the account itself once it has been reloaded after a save', async () => {
+    const { onSave, rerender } = renderEditor();
+    fireEvent.change(nickname(), { target: { value: 'Nova' } });
+    fireEvent.submit(saveButton().form!);
+    await flush();
+    expect(onSave).toHaveBeenCalled();
+    rerender(<ProfileEditor me={{ ...user, displayName: 'Reloaded' }} locale="en" onSave={onSave} />);
+    expect(nickname().value).toBe('Reloaded');
+  });
+});

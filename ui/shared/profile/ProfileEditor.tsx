@@ -1,0 +1,117 @@
+import { useId } from 'react';
+import type { CurrentUser } from '../contract/account';
+import type { Locale } from '../contract/enums';
+import type { ProfileUpdate } from '../contract/requests';
+import { Button } from '../kit/Button';
+import { Icon } from '../kit/Icon';
+import { Notice } from '../kit/Notice';
+import { AccentChoice } from './AccentChoice';
+import { AvatarField } from './AvatarField';
+import { BIO_MAX, NICKNAME_MAX, NICKNAME_MIN } from './avatarRules';
+import { profileEditorTexts } from './profileEditorTexts';
+import { ProfileHero } from './ProfileHero';
+import { useProfileEditor } from './useProfileEditor';
+
+export interface ProfileEditorProps {
+  me: CurrentUser;
+  locale: Locale;
+  // takes the changed fields, answers the account as the platform stored it
+  onSave: (changes: ProfileUpdate) => Promise<CurrentUser>;
+  formatError?: (error: unknown) => string;
+}
+
+// The public-facing part of the account: nickname, bio, profile colour and picture, with a live preview.
+export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditorProps) {
+  const text = profileEditorTexts[locale];
+  const editor = useProfileEditor({ me, text, onSave, formatError });
+  const { values, dirty, saving, processing, message } = editor;
+  const busy = saving || processing;
+  const headingId = useId();
+  const nameId = useId();
+  const bioId = useId();
+  const status = processing ? text.processing : dirty ? text.unsaved : text.ready;
+
+  return (
+    <section className="kv-profile" aria-labelledby={headingId}>
+      <div className="kv-profile-intro">
+        <h1 id={headingId}>{text.title}</h1>
+        <p>{text.intro}</p>
+      </div>
+      <ProfileHero values={values} fallbackName={editor.shown.displayName} text={text} />
+      <form
+        className="kv-card kv-profile-form"
+        onSubmit={(event) => {
+          event.preventDefault();
+          void editor.save();
+        }}
+      >
+        <h2>{text.edit}</h2>
+        <fieldset className="kv-profile-fields" disabled={busy}>
+          <AvatarField
+            hasAvatar={values.avatarDataUrl !== null}
+            onChoose={(file) => void editor.choosePicture(file)}
+            onRemove={() => editor.change({ avatarDataUrl: null })}
+            text={text}
+          />
+          <div className="kv-field">
+            <label className="kv-label" htmlFor={nameId}>
+              {text.name}
+            </label>
+            <input
+              id={nameId}
+              className="kv-input"
+              required
+              minLength={NICKNAME_MIN}
+              maxLength={NICKNAME_MAX}
+              autoComplete="nickname"
+              value={values.displayName}
+              onChange={(event) => editor.change({ displayName: event.target.value })}
+            />
+          </div>
+          <div className="kv-field">
+            <div className="kv-profile-label-row">
+              <label className="kv-label" htmlFor={bioId}>
+                {text.bio}
+              </label>
+              <span className="kv-faint">
+                {values.bio.length}/{BIO_MAX}
+              </span>
+            </div>
+            <textarea
+              id={bioId}
+              className="kv-textarea"
+              rows={3}
+              maxLength={BIO_MAX}
+              placeholder={text.bioHint}
+              value={values.bio}
+              onChange={(event) => editor.change({ bio: event.target.value })}
+            />
+          </div>
+          <AccentChoice
+            value={values.profileAccent}
+            onChange={(profileAccent) => editor.change({ profileAccent })}
+            text={text}
+          />
+          <div className="kv-profile-actions">
+            <span className="kv-faint">{status}</span>
+            <div className="kv-row">
+              <Button variant="ghost" disabled={busy || !dirty} onClick={editor.reset}>
+                {text.reset}
+              </Button>
+              <Button type="submit" icon="check" loading={saving} disabled={busy || !dirty}>
+                {text.save}
+              </Button>
+            </div>
+          </div>
+        </fieldset>
+      </form>
+      <div role="status" aria-live="polite">
+        {message && <Notice tone={message.tone}>{message.text}</Notice>}
+      </div>
+      <p className="kv-profile-privacy">
+        <Icon name="lock" size={14} />
+        {text.privacy}
+      </p>
+    </section>
+  );
+}

@@ -1,0 +1,31 @@
+// What the profile editor accepts: the picture file, the prepared avatar, the nickname and the bio.
+
+export const AVATAR_FILE_TYPES = ['image/jpeg', 'image/png', 'image/webp'] as const;
+export const AVATAR_FILE_ACCEPT = AVATAR_FILE_TYPES.join(',');
+export const AVATAR_MAX_FILE_BYTES = 5_242_880;
+export const AVATAR_MAX_PIXELS = 20_000_000;
+export const AVATAR_SIDE = 256;
+export const AVATAR_QUALITY = 0.85;
+export const AVATAR_DATA_URL_PREFIX = 'data:image/webp;base64,';
+// The account record keeps at most this many characters of avatar; a longer export would only be refused
+// when saved, so the editor refuses it itself.
+export const AVATAR_MAX_CHARS = 87_407;
+
+export const NICKNAME_MIN = 2;
+export const NICKNAME_MAX = 32;
+export const BIO_MAX = 160;
+
+export type PictureProblem = 'photoInvalid' | 'photoLarge';
+
+// Checked before any byte is read: the declared type, then the size.
+export function pictureFileProblem(file: { type: string; size: number }): PictureProblem | null {
+  if (!(AVATAR_FILE_TYPES as readonly string[]).includes(file.type)) return 'photoInvalid';
+  if (file.size > AVATAR_MAX_FILE_BYTES) return 'photoLarge';
+  return null;
+}
+
+// Lengths are counted in UTF-16 units, as the platform counts them.
+export function isNicknameValid(name: string): boolean {
+  const length = name.trim().length;
+  return length >= NICKNAME_MIN && length <= NICKNAME_MAX;
+}

@@ -1,0 +1,58 @@
+import {
+  AVATAR_DATA_URL_PREFIX,
+  AVATAR_MAX_CHARS,
+  AVATAR_MAX_PIXELS,
+  AVATAR_QUALITY,
+  AVATAR_SIDE,
+} from './avatarRules';
+import { checkAvatarImage } from './checkAvatarImage';
+
+// The page's picture services that preparing an avatar needs; tests hand in their own.
+export interface PictureTools {
+  decode: (file: Blob) => Promise<ImageBitmap>;
+  canvas: (side: number) => Pick<HTMLCanvasElement, 'getContext' | 'toDataURL'>;
+}
+
+export const browserPictureTools: PictureTools = {
+  decode: (file) => createImageBitmap(file),
+  canvas: (side) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = side;
+    canvas.height = side;
+    return canvas;
+  },
+};
+
+// Why an avatar could not be made: the exported picture is over the account's limit, or anything else.
+export class AvatarTooLargeError extends Error {
+  constructor() {
+    super('Avatar export too large');
+    this.name = 'AvatarTooLargeError';
+  }
+}
+
+async function readBytes(file: Blob): Promise<Uint8Array> {
+  return new Uint8Array(await file.arrayBuffer());
+}
+
+// The picture's largest centred square, drawn at 256 x 256 and exported as a WebP data URL.
+export async function cropAvatar(file: Blob, tools: PictureTools = browserPictureTools): Promise<string> {
+  checkAvatarImage(await readBytes(file));
+  const picture = await tools.decode(file);
+  try {
+    const { width, height } = picture;
+    if (!width || !height || width * height > AVATAR_MAX_PIXELS) throw new Error('image size');
+    const canvas = tools.canvas(AVATAR_SIDE);
+    const context = canvas.getContext('2d');
+    if (!context) throw new Error('no 2d context');
+    const side = Math.min(width, height);
+    context.drawImage(picture, (width - side) / 2, (height - side) / 2, side, side, 0, 0, AVATAR_SIDE, AVATAR_SIDE);
+    const url = canvas.toDataURL('image/webp', AVATAR_QUALITY);
+    // a platform that cannot write WebP falls back to PNG
+    if (!url.startsWith(AVATAR_DATA_URL_PREFIX)) throw new Error('no webp export');
+    if (url.length > AVATAR_MAX_CHARS) throw new AvatarTooLargeError();
+    return url;
+  } finally {
+    picture.close();
+  }
+}

@@ -1,0 +1,108 @@
+import { useRef, useState } from 'react';
+import type { CurrentUser } from '../contract/account';
+import type { ProfileUpdate } from '../contract/requests';
+import { isNicknameValid, pictureFileProblem } from './avatarRules';
+import { AvatarTooLargeError, cropAvatar } from './cropAvatar';
+import type { ProfileEditorTexts } from './profileEditorTexts';
+import { isProfileDirty, profileChangeSet, profileValuesOf, type ProfileValues } from './profileValues';
+
+export interface EditorMessage {
+  tone: 'success' | 'danger';
+  text: string;
+}
+
+interface EditBuffer {
+  base: ProfileValues;
+  value: ProfileValues;
+}
+
+interface SavedProfile {
+  previous: CurrentUser;
+  updated: CurrentUser;
+}
+
+export interface ProfileEditorOptions {
+  me: CurrentUser;
+  text: ProfileEditorTexts;
+  onSave: (changes: ProfileUpdate) => Promise<CurrentUser>;
+  formatError?: (error: unknown) => string;
+}
+
+// The editor's state: the edit buffer over the stored values, the picture being prepared, the save and
+// its message.
+export function useProfileEditor({ me, text, onSave, formatError }: ProfileEditorOptions) {
+  const [edit, setEdit] = useState<EditBuffer | null>(null);
+  const [saved, setSaved] = useState<SavedProfile | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [processing, setProcessing] = useState(false);
+  const [message, setMessage] = useState<EditorMessage | null>(null);
+  // guards that act before the next render
+  const busy = useRef({ saving: false, processing: false });
+
+  // The platform's reply is shown until the account itself has been reloaded.
+  const shown = saved !== null && saved.previous === me ? saved.updated : me;
+  const stored = profileValuesOf(shown);
+  const storedRef = useRef(stored);
+  storedRef.current = stored;
+
+  const values = edit?.value ?? stored;
+  const dirty = edit !== null && isProfileDirty(edit.base, edit.value);
+
+  const change = (patch: Partial<ProfileValues>) => {
+    setEdit((current) => {
+      const base = current?.base ?? storedRef.current;
+      return { base, value: { ...(current?.value ?? base), ...patch } };
+    });
+    setMessage(null);
+  };
+
+  const danger = (message: string) => setMessage({ tone: 'danger', text: message });
+
+  const choosePicture = async (file: File) => {
+    const problem = pictureFileProblem(file);
+    if (problem) {
+      danger(text[problem]);
+      return;
+    }
+    busy.current.processing = true;
+    setProcessing(true);
+    setMessage(null);
+    try {
+      change({ avatarDataUrl: await cropAvatar(file) });
+    } catch (error) {
+      danger(error instanceof AvatarTooLargeError ? text.photoLarge : text.photoError);
+    } finally {
+      busy.current.processing = false;
+      setProcessing(false);
+    }
+  };
+
+  const save = async () => {
+    if (busy.current.saving || busy.current.processing || edit === null || !dirty) return;
+    if (!isNicknameValid(edit.value.displayName)) {
+      danger(text.nameError);
+      return;
+    }
+    const previous = me;
+    busy.current.saving = true;
+    setSaving(true);
+    try {
+      const updated = await onSave(profileChangeSet(edit.base, edit.value));
+      setSaved({ previous, updated });
+      setEdit(null);
+      setMessage({ tone: 'success', text: text.saved });
+    } catch (error) {
+      danger(formatError?.(error) || text.failed);
+    } finally {
+      busy.current.saving = false;
+      setSaving(false);
+    }
+  };
+
+  const reset = () => {
+    setEdit(null);
+    setMessage(null);
+  };
+
+  return { values, dirty, saving, processing, message, change, choosePicture, save, reset, shown };
+}
