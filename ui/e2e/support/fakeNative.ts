@@ -108,7 +108,7 @@ export class FakeNative {
       return fail({ code: 'network', message: "Немає з'єднання з сервером KELU Velka" });
     }
     const text = await response.text();
-    let json: unknown = null;
+    let json: unknown;
     try {
       json = text === '' ? null : JSON.parse(text);
     } catch {

@@ -47,7 +47,7 @@ export const previewTransport: Transport = async (method, path, _body, headers) 
   } catch {
     return { status: 0, json: null };
   }
-  let json: unknown = null;
+  let json: unknown;
   try {
     json = JSON.parse(await response.text());
   } catch {
