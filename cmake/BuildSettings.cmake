@@ -3,7 +3,8 @@
 set(VELKA_PUBLIC_HOST "kelu-velka.gg")
 set(VELKA_API_URL "https://${VELKA_PUBLIC_HOST}" CACHE STRING "API base compiled into the launcher")
 set(VELKA_WEB_URL "https://${VELKA_PUBLIC_HOST}" CACHE STRING "Web base compiled into the launcher")
-set(VELKA_VERSION "0.1.3")
+# The version has one source, the project() call; everything else derives from it.
+set(VELKA_VERSION "${PROJECT_VERSION}")
 option(VELKA_DEVTOOLS "Allow the web inspector and context menu (never in a release build)" OFF)
 # The updater's manifest address and the minisign public key that update packages must be signed with
 # (standard base64 of the two-line public-key file).

@@ -3,10 +3,12 @@
 
 #include <string_view>
 
+#include "core/build_version.hpp"
+
 namespace velka::app {
 
 inline constexpr std::string_view kProductName = "KELU Velka";
-inline constexpr std::string_view kVersion = "0.1.3";
+inline constexpr std::string_view kVersion = kBuildVersion;
 inline constexpr std::string_view kIdentifier = "com.tamrahallorine.velka.launcher";
 
 // The build target's own operating system and architecture, as app_info and the user agent name them.

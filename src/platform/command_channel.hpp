@@ -13,7 +13,7 @@ namespace velka::platform {
 // implementation delivers the answer on the main thread, or drops it when the page or window is gone.
 // Answers are ordered_json because key order is part of some answers (AppInfo, CommandError).
 class Responder {
-public:
+  public:
     virtual ~Responder() = default;
     virtual void resolve(nlohmann::ordered_json value) = 0;
     virtual void reject(nlohmann::ordered_json error) = 0;

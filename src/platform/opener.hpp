@@ -9,7 +9,7 @@
 namespace velka::platform {
 
 class Opener {
-public:
+  public:
     virtual ~Opener() = default;
     // The failure text is for diagnostics only; it never reaches the user.
     virtual Result<Ok, std::string> open(const std::string& uri) = 0;

@@ -30,7 +30,7 @@ export function makeTestCertificates(dir, hosts) {
     openssl('x509', '-req', '-in', 'server.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key', '-CAcreateserial', '-days', '2',
       '-extfile', 'server.ext', '-out', 'server.pem');
   } catch (error) {
-    throw new Error(`openssl failed: ${error.stderr?.toString() ?? error.message}`);
+    throw new Error(`openssl failed: ${error.stderr?.toString() ?? error.message}`, { cause: error });
   }
   return { caFile: file('ca.pem'), certFile: file('server.pem'), keyFile: file('server.key') };
 }

@@ -33,14 +33,14 @@ describe('invoke', () => {
     ['"ok"', 'rejects', 'malformed reply'],
   ])('maps the envelope %j', async (reply, how, expected) => {
     const sent = installChannel(() => reply);
-    const call = invoke('app_info', { a: 1 });
+    const call = invoke('ping_server', { serverId: 's1' });
     if (how === 'resolves') await expect(call).resolves.toEqual(expected);
     else await expect(call).rejects.toEqual(expected);
-    expect(sent).toEqual([{ cmd: 'app_info', args: { a: 1 } }]);
+    expect(sent).toEqual([{ cmd: 'ping_server', args: { serverId: 's1' } }]);
   });
 
   it('keeps the key order of a text reply', async () => {
     installChannel(() => '{"ok":true,"value":{"version":"0.1.3","os":"windows","arch":"x86_64","apiUrl":"a"}}');
-    expect(Object.keys(await invoke<object>('app_info'))).toEqual(['version', 'os', 'arch', 'apiUrl']);
+    expect(Object.keys(await invoke('app_info'))).toEqual(['version', 'os', 'arch', 'apiUrl']);
   });
 });

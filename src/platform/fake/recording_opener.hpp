@@ -11,7 +11,7 @@
 namespace velka::platform {
 
 class RecordingOpener final : public Opener {
-public:
+  public:
     // Return an empty text to succeed, or the failure text.
     using Script = std::function<std::string(const std::string& uri)>;
 
@@ -33,7 +33,7 @@ public:
         return opened_;
     }
 
-private:
+  private:
     Script script_;
     mutable std::mutex mutex_;
     std::vector<std::string> opened_;

@@ -185,7 +185,7 @@ export default function register(platform) {
     if (!valid) return invalidGrant(res);
     const accessToken = issueToken(platform, grant.userId);
     const { expiresAt } = tokenTable(platform).get(accessToken);
-    sendJson(res, 200, { accessToken, tokenType: 'Bearer', expiresAt: new Date(expiresAt).toISOString() });
+    sendJson(res, 200, { accessToken, expiresAt: new Date(expiresAt).toISOString() });
   });
 
   platform.route('POST', '/v1/auth/logout', (req, res) => {

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useStandIn, IVANKA_ID, MAREK_ID } from './harness.mjs';
-import { shapeProblems, Cart, CheckoutReply, CurrentUser, Order } from './shapes.mjs';
+import { contract, recordProblems } from './interface-contract.mjs';
 
 const standIn = useStandIn();
 
@@ -64,11 +64,11 @@ test('cart to paid order: problems block checkout, the order tracks its payment,
   assert.deepEqual(blocked.json.error.details.problems, seeded.problems);
 
   const removed = await standIn.request('DELETE', `/v1/cart/items/${PRODUCT.knightRank}`, { token, locale });
-  assert.deepEqual(shapeProblems(removed.json, Cart), []);
+  assert.deepEqual(recordProblems(removed.json, contract.Cart), []);
   assert.deepEqual(removed.json.problems, []);
 
   const set = await standIn.request('PUT', '/v1/cart/items', { token, body: { productId: PRODUCT.chatTag, quantity: 2 } });
-  assert.deepEqual(shapeProblems(set.json, Cart), []);
+  assert.deepEqual(recordProblems(set.json, contract.Cart), []);
   const again = (await standIn.request('PUT', '/v1/cart/items', { token, body: { productId: PRODUCT.chatTag, quantity: 1 } })).json;
   assert.deepEqual(again.items.map((i) => [i.productId, i.quantity, i.lineTotalCents]), [
     [PRODUCT.rustVip, 1, 499],
@@ -78,13 +78,13 @@ test('cart to paid order: problems block checkout, the order tracks its payment,
 
   const checkout = await standIn.request('POST', '/v1/checkout', { token, body: CHECKOUT });
   assert.equal(checkout.status, 201);
-  assert.deepEqual(shapeProblems(checkout.json, CheckoutReply), []);
+  assert.deepEqual(recordProblems(checkout.json, contract.CheckoutReply), []);
   assert.equal(checkout.json.checkoutUrl, `${standIn.origin}/checkout/${checkout.json.orderId}?returnTo=launcher`);
   assert.deepEqual((await standIn.request('GET', '/v1/cart', { token })).json.items, [], 'checkout empties the cart');
 
   const orderPath = `/v1/me/orders/${checkout.json.orderId}`;
   const pending = (await standIn.request('GET', orderPath, { token, locale })).json;
-  assert.deepEqual(shapeProblems(pending, Order), []);
+  assert.deepEqual(recordProblems(pending, contract.Order), []);
   assert.deepEqual([pending.status, pending.totalCents, pending.method, pending.paidAt], ['pending', 648, 'card', null]);
   assert.equal(pending.checkoutUrl, checkout.json.checkoutUrl);
   assert.deepEqual(pending.items.map((i) => i.title), ['VIP for 30 days', 'Chat tag']);
@@ -183,7 +183,7 @@ test('profile changes are validated field by field and applied all or nothing', 
   const change = { displayName: '  Marek D.  ', bio: ' Support by day, surfer by night. ', profileAccent: 'violet', locale: 'es', wipeEmails: true, avatarDataUrl: webp(87_384) };
   const updated = await standIn.request('PATCH', '/v1/me', { token, body: change });
   assert.equal(updated.status, 200);
-  assert.deepEqual(shapeProblems(updated.json, CurrentUser), []);
+  assert.deepEqual(recordProblems(updated.json, contract.CurrentUser), []);
   assert.deepEqual(
     [updated.json.displayName, updated.json.bio, updated.json.profileAccent, updated.json.locale, updated.json.avatarDataUrl.length],
     ['Marek D.', 'Support by day, surfer by night.', 'violet', 'es', 87_407],

@@ -33,7 +33,9 @@ export function useStandIn() {
     let json = null;
     try {
       json = text ? JSON.parse(text) : null;
-    } catch {}
+    } catch {
+      // not JSON: json stays null
+    }
     return { status: res.status, headers: res.headers, text, json };
   };
   standIn.tokenFor = (userId = IVANKA_ID, options) => issueToken(standIn.platform, userId, options);

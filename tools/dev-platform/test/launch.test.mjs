@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import dgram from 'node:dgram';
 import net from 'node:net';
 import { useStandIn } from './harness.mjs';
+import { contract, recordProblems } from './interface-contract.mjs';
 import { stopGameServers } from '../routes/api/game-servers.mjs';
 
 const standIn = useStandIn();
@@ -56,6 +57,7 @@ test('Rust and CS2 launch through a Steam connect URI, Minecraft by its address;
     assert.equal(reply.status, 200, id);
     const d = reply.json;
     assert.deepEqual(Object.keys(d), ['serverId', 'gameId', 'steamAppId', 'method', 'uri', 'host', 'port', 'note', 'ping']);
+    assert.deepEqual(recordProblems(d, contract.LaunchDescriptor), [], id);
     assert.deepEqual(
       { gameId: d.gameId, steamAppId: d.steamAppId, method: d.method, uri: d.uri, port: d.port, protocol: d.ping.protocol },
       want,

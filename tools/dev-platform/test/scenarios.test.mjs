@@ -3,7 +3,7 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { useStandIn } from './harness.mjs';
-import { shapeProblems, listOf, ServerListItem, ServerDetail, ServerHistory } from './shapes.mjs';
+import { contract, listOf, recordProblems } from './interface-contract.mjs';
 
 const standIn = useStandIn();
 
@@ -75,17 +75,17 @@ test('catalogSize grows the catalog to that many servers, each one complete and 
   const token = standIn.tokenFor();
   const list = (await standIn.request('GET', '/v1/servers', { token })).json;
   assert.equal(list.length, 200);
-  assert.deepEqual(shapeProblems(list, listOf(ServerListItem)), []);
+  assert.deepEqual(recordProblems(list, listOf(contract.ServerListItem)), []);
   assert.equal(new Set(list.map((s) => s.id)).size, 200);
   assert.equal(new Set(list.map((s) => s.slug)).size, 200);
   assert.ok(Buffer.byteLength(JSON.stringify(list)) < 1_048_576, 'the large catalog still fits the reply limit');
 
   const generated = list.find((s) => !s.slug.startsWith('velka') && /-\d+$/.test(s.slug));
   const detail = (await standIn.request('GET', `/v1/servers/${generated.slug}`, { locale: 'es' })).json;
-  assert.deepEqual(shapeProblems(detail, ServerDetail), []);
+  assert.deepEqual(recordProblems(detail, contract.ServerDetail), []);
   assert.equal(detail.lang, 'es');
   const history = (await standIn.request('GET', `/v1/servers/${generated.slug}/history?range=7d`)).json;
-  assert.deepEqual(shapeProblems(history, ServerHistory), []);
+  assert.deepEqual(recordProblems(history, contract.ServerHistory), []);
   assert.equal((await standIn.request('PUT', `/v1/me/favorites/${generated.id}`, { token, body: {} })).status, 204);
   assert.ok((await standIn.request('GET', '/v1/me/favorites', { token })).json.some((s) => s.id === generated.id));
 

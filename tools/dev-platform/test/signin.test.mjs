@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { useStandIn } from './harness.mjs';
+import { contract, recordProblems } from './interface-contract.mjs';
 
 const standIn = useStandIn();
 
@@ -102,6 +103,7 @@ test('a code is bound to its challenge and redirect and serves once', async () =
   code = await codeFor();
   const reply = await exchange({ code, codeVerifier: VERIFIER, redirectUri: REDIRECT });
   assert.equal(reply.status, 200);
+  assert.deepEqual(recordProblems(reply.json, contract.TokenExchangeReply), []);
   assert.match(reply.json.accessToken, /^[\x21-\x7e]+$/);
   assert.equal((await standIn.request('GET', '/v1/me', { token: reply.json.accessToken })).status, 200);
   assert.equal((await exchange({ code, codeVerifier: VERIFIER, redirectUri: REDIRECT })).status, 400);

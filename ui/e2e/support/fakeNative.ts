@@ -2,6 +2,8 @@
 // the session token, and forwards api_request to the platform stand-in the way the real gateway does
 // (bearer token, and the session ended by a 401 to a request that carried it).
 
+import type { CommandName } from '../../launcher/bridge/commands';
+
 export type Envelope = { ok: true; value: unknown } | { ok: false; error: unknown };
 export type CommandArgs = Record<string, unknown>;
 export type CommandHandler = (args: CommandArgs) => Envelope | Promise<Envelope>;
@@ -31,12 +33,12 @@ export class FakeNative {
   }
 
   // Replaces the answer of one command for the rest of the test.
-  on(cmd: string, handler: CommandHandler): this {
+  on(cmd: CommandName, handler: CommandHandler): this {
     this.handlers.set(cmd, handler);
     return this;
   }
 
-  count(cmd: string): number {
+  count(cmd: CommandName): number {
     return this.calls.filter((call) => call.cmd === cmd).length;
   }
 
@@ -106,7 +108,7 @@ export class FakeNative {
       return fail({ code: 'network', message: "Немає з'єднання з сервером KELU Velka" });
     }
     const text = await response.text();
-    let json: unknown = null;
+    let json: unknown;
     try {
       json = text === '' ? null : JSON.parse(text);
     } catch {

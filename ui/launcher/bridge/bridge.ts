@@ -3,15 +3,13 @@ import { invoke } from '../invoke';
 import { currentLocale } from '../locale/localeStore';
 import type {
   AppInfo,
+  CommandCallArgs,
+  CommandName,
+  CommandResult,
   DiagnosticsReport,
   GameDetection,
   LaunchOutcome,
-  LaunchServerArgs,
-  OpenCheckoutArgs,
-  OpenSiteArgs,
   PingResult,
-  PingServerArgs,
-  SignInArgs,
   UpdateCheck,
 } from './commands';
 import { hasErrorCode } from './errors';
@@ -38,8 +36,8 @@ const PREVIEW_UPDATE_CHECK: UpdateCheck = { configured: false, available: false,
 
 // A command whose own platform request ended the stored session (Play, latency) answers
 // "session_ended"; the interface learns of it exactly as from a platform reply that says so.
-function call<T>(cmd: string, args: object = {}): Promise<T> {
-  return invoke<T>(cmd, { ...args }).catch((error: unknown) => {
+function call<N extends CommandName>(cmd: N, ...args: CommandCallArgs<N>): Promise<CommandResult<N>> {
+  return invoke(cmd, ...args).catch((error: unknown) => {
     if (hasErrorCode(error, SESSION_ENDED_CODE)) notifySessionEnded();
     throw error;
   });
@@ -51,29 +49,29 @@ export const bridge = {
   authStatus: (): Promise<boolean> => (inApp ? call('auth_status') : Promise.resolve(false)),
 
   signIn: (): Promise<void> =>
-    inApp ? call('sign_in', { locale: currentLocale() } satisfies SignInArgs) : previewOnly(),
+    inApp ? call('sign_in', { locale: currentLocale() }) : previewOnly(),
 
   cancelSignIn: (): Promise<boolean> => (inApp ? call('cancel_sign_in') : Promise.resolve(false)),
 
   signOut: (): Promise<void> => (inApp ? call('sign_out') : Promise.resolve()),
 
   openCheckout: (url: string): Promise<void> =>
-    inApp ? call('open_checkout', { url } satisfies OpenCheckoutArgs) : previewOnly(),
+    inApp ? call('open_checkout', { url }) : previewOnly(),
 
   openSite: (path: string): Promise<void> => {
     const localized = localizeSitePath(currentLocale(), path);
-    if (inApp) return call('open_site', { path: localized } satisfies OpenSiteArgs);
+    if (inApp) return call('open_site', { path: localized });
     window.open(PREVIEW_WEB_BASE + localized, '_blank', 'noopener,noreferrer');
     return Promise.resolve();
   },
 
   launch: (serverId: string): Promise<LaunchOutcome> =>
     inApp
-      ? call('launch_server', { serverId, locale: currentLocale() } satisfies LaunchServerArgs)
+      ? call('launch_server', { serverId, locale: currentLocale() })
       : previewOnly(),
 
   ping: (serverId: string): Promise<PingResult> =>
-    inApp ? call('ping_server', { serverId } satisfies PingServerArgs) : Promise.resolve(null),
+    inApp ? call('ping_server', { serverId }) : Promise.resolve(null),
 
   detectGames: (): Promise<GameDetection> =>
     inApp ? call('detect_games') : Promise.resolve({ ...PREVIEW_DETECTION, games: [] }),

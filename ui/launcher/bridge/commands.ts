@@ -86,3 +86,52 @@ export interface UpdateCheck {
   version: string | null;
   notes: string | null;
 }
+
+// A command that takes no arguments from the page.
+export type NoArgs = Record<string, never>;
+
+// Every native command the page may send: its arguments and what it answers. The native side's command
+// table holds the same names. "void" is a command that answers no value (null).
+export interface CommandMap {
+  sign_in: { args: SignInArgs; result: void };
+  app_info: { args: NoArgs; result: AppInfo };
+  sign_out: { args: NoArgs; result: void };
+  open_site: { args: OpenSiteArgs; result: void };
+  auth_status: { args: NoArgs; result: boolean };
+  api_request: { args: ApiRequestArgs; result: ApiResponse };
+  ping_server: { args: PingServerArgs; result: PingResult };
+  diagnostics: { args: NoArgs; result: DiagnosticsReport };
+  detect_games: { args: NoArgs; result: GameDetection };
+  check_update: { args: NoArgs; result: UpdateCheck };
+  open_checkout: { args: OpenCheckoutArgs; result: void };
+  launch_server: { args: LaunchServerArgs; result: LaunchOutcome };
+  cancel_sign_in: { args: NoArgs; result: boolean };
+  install_update: { args: NoArgs; result: void };
+}
+
+export type CommandName = keyof CommandMap;
+export type CommandArgs<N extends CommandName> = CommandMap[N]['args'];
+export type CommandResult<N extends CommandName> = CommandMap[N]['result'];
+
+// The arguments of a call: optional for a command that needs none.
+export type CommandCallArgs<N extends CommandName> =
+  NoArgs extends CommandArgs<N> ? [args?: CommandArgs<N>] : [args: CommandArgs<N>];
+
+// The names at run time; the record type makes a missing or unknown name a compile error.
+const commandNameSet: { [N in CommandName]: true } = {
+  sign_in: true,
+  app_info: true,
+  sign_out: true,
+  open_site: true,
+  auth_status: true,
+  api_request: true,
+  ping_server: true,
+  diagnostics: true,
+  detect_games: true,
+  check_update: true,
+  open_checkout: true,
+  launch_server: true,
+  cancel_sign_in: true,
+  install_update: true,
+};
+export const commandNames = Object.keys(commandNameSet) as CommandName[];

@@ -2,16 +2,15 @@ import { rejectionFields } from '../../shared/api/errorBody';
 import type { Transport, TransportReply } from '../../shared/api/transport';
 import { invoke } from '../invoke';
 import { getLocaleHelpers } from '../locale/localeHelpers';
-import type { ApiRequestArgs, ApiResponse } from './commands';
+import type { ApiResponse } from './commands';
 import { notifySessionEnded } from './sessionEnded';
 
 // Inside the launcher every platform request goes through the api_request command. Native failures become
 // replies in the platform's error shape, so the client maps them like any other error.
 export const inAppTransport: Transport = async (method, path, body, headers) => {
-  const args: ApiRequestArgs = { method, path, body: body ?? null, headers: headers ?? null };
   let response: ApiResponse;
   try {
-    response = await invoke<ApiResponse>('api_request', { ...args });
+    response = await invoke('api_request', { method, path, body: body ?? null, headers: headers ?? null });
   } catch (reason) {
     return nativeFailureReply(reason);
   }
@@ -48,7 +47,7 @@ export const previewTransport: Transport = async (method, path, _body, headers) 
   } catch {
     return { status: 0, json: null };
   }
-  let json: unknown = null;
+  let json: unknown;
   try {
     json = JSON.parse(await response.text());
   } catch {

@@ -45,6 +45,6 @@ export function usePings(list: readonly Pingable[], enabled = true): ReadonlyMap
       if (entry) pings.set(id, entry.ms);
     }
     return pings;
-    // version: a new result was stored
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- version: a new result was stored
   }, [key, version]);
 }

@@ -17,7 +17,7 @@ export function isSectionName(name: string | null): name is SectionName {
 // The section the launcher opens on: the last stored sidebar section, else the catalog. A server page is
 // never stored, so a restart never lands on one.
 export function readSection(read: (key: string) => string | null = readStored): Route {
-  let stored: string | null = null;
+  let stored: string | null;
   try {
     stored = read(SECTION_STORAGE_KEY);
   } catch {

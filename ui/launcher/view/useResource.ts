@@ -72,6 +72,7 @@ export function useResource<T>(
     void reload();
     // Late answers of this identity are dropped once the inputs change or the component goes away.
     return () => {
+      // eslint-disable-next-line react-hooks/exhaustive-deps -- a counter, not a rendered node: bump its live value
       counter.current++;
     };
   }, [reload]);

@@ -1,6 +1,7 @@
 import { z } from 'zod/mini';
 import { GameId, HistoryRange, Locale, Ownership, Region, RestrictionScope, StatusSource, WipeSource } from './enums';
 import { Int, Time } from './primitives';
+import { LaunchRecord } from './native';
 
 export const ServerStatus = z.object({
   online: z.boolean(),
@@ -111,10 +112,14 @@ export const ServerHistory = z.object({
 });
 export type ServerHistory = z.infer<typeof ServerHistory>;
 
-// The launch history item; the platform has no schema for it and the interface reads these four fields.
-export interface RecentLaunch {
-  serverId: string;
-  serverSlug: string;
-  serverName: string;
-  outcome: string;
-}
+// The launch history item as the platform lists it (newest first); the interface reads the first four
+// fields.
+export const RecentLaunch = z.object({
+  serverId: z.string(),
+  serverSlug: z.string(),
+  serverName: z.string(),
+  outcome: LaunchRecord.shape.outcome,
+  detail: z.string().optional(),
+  at: Time.optional(),
+});
+export type RecentLaunch = z.infer<typeof RecentLaunch>;

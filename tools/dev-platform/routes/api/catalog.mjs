@@ -67,7 +67,7 @@ function restrictionOf(acc, server, now) {
 
 /**
  * @param {{locale: string, account: object | null, now: number}} ctx
- * @returns {import('../../data/contract.mjs').ServerListItem}
+ * @returns {import('../../../../ui/shared/contract').ServerListItem}
  */
 export function serverListItem(server, { locale, account, now }) {
   const lang = answerLang(server.shortDescription, locale, server.lang);
@@ -108,7 +108,7 @@ function upcomingWipes(server, now) {
   }));
 }
 
-/** @returns {import('../../data/contract.mjs').ServerDetail} */
+/** @returns {import('../../../../ui/shared/contract').ServerDetail} */
 export function serverDetail(server, ctx) {
   const item = serverListItem(server, ctx);
   const { lang } = item;

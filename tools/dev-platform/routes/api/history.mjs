@@ -47,7 +47,7 @@ function point(server, start, bucketMs, now) {
   return { at, players, maxPlayers: max, onlineRatio, samples };
 }
 
-/** @returns {import('../../data/contract.mjs').ServerHistory} */
+/** @returns {import('../../../../ui/shared/contract').ServerHistory} */
 export function serverHistory(server, range, now) {
   const { bucketMinutes, slots } = RANGES[range];
   const bucketMs = bucketMinutes * MIN;

@@ -6,7 +6,7 @@ import { world } from './world.mjs';
 
 const publishedAt = (platform, item) => world(platform).startedAt - item.ago;
 
-/** @returns {import('../../data/contract.mjs').NewsItem[]} */
+/** @returns {import('../../../../ui/shared/contract').NewsItem[]} */
 export function newsList(platform, locale) {
   return [...news]
     .sort((a, b) => a.ago - b.ago)

@@ -30,7 +30,7 @@ function deliveryView(d) {
   };
 }
 
-/** @returns {import('../../data/contract.mjs').Order} */
+/** @returns {import('../../../../ui/shared/contract').Order} */
 export function orderView(platform, order, locale) {
   return {
     id: order.id,
@@ -57,7 +57,7 @@ export function orderView(platform, order, locale) {
   };
 }
 
-/** @returns {import('../../data/contract.mjs').Entitlement} */
+/** @returns {import('../../../../ui/shared/contract').Entitlement} */
 export function entitlementView(platform, ent, locale, now = Date.now()) {
   const product = productView(platform, productById(ent.productId), locale);
   const lapsed = ent.status === 'active' && ent.expiresAt !== null && ent.expiresAt <= now;

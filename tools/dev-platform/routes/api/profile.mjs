@@ -10,7 +10,7 @@ export const AVATAR_MAX_SENT = 200_000;
 const WEBP_DATA_URL = /^data:image\/webp;base64,[A-Za-z0-9+/]+={0,2}$/;
 const CONTROL_OR_FORMAT = /[\p{Cc}\p{Cf}]/u;
 
-/** @returns {import('../../data/contract.mjs').CurrentUser} */
+/** @returns {import('../../../../ui/shared/contract').CurrentUser} */
 export function currentUserView(acc, now = Date.now()) {
   const user = structuredClone(acc.user);
   if (acc.bans.length) {

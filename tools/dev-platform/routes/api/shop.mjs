@@ -17,7 +17,7 @@ export function offeredMethods(platform) {
   return platformInfo.paymentsAvailable ? [...platformInfo.paymentMethods] : [];
 }
 
-/** @returns {import('../../data/contract.mjs').Product} */
+/** @returns {import('../../../../ui/shared/contract').Product} */
 export function productView(platform, product, locale) {
   const lang = answerLang(product.title, locale, product.lang);
   return {
@@ -67,7 +67,7 @@ export function cartProblems(platform, acc, lines, locale) {
   return problems;
 }
 
-/** @returns {import('../../data/contract.mjs').Cart} */
+/** @returns {import('../../../../ui/shared/contract').Cart} */
 export function cartView(platform, acc, locale) {
   const items = acc.cart.map((line) => {
     const product = productView(platform, productById(line.productId), locale);
