@@ -19,6 +19,9 @@ export default tseslint.config(
       // Effects copy values that arrive later (a saved copy, a first-seen time) into state on purpose;
       // this rule, too, serves the React Compiler, which the build does not use.
       'react-hooks/set-state-in-effect': 'off',
+      // Reports where the React Compiler would skip a component with hand-written memoization; without the
+      // compiler the useMemo calls are the memoization, and their dependency lists are checked above.
+      'react-hooks/preserve-manual-memoization': 'off',
     },
   },
   {

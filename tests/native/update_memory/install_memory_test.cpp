@@ -145,8 +145,10 @@ Installation install(const std::string& name, UpdateTransportLimits limits = {})
 
     TempRoot temp;
     const auto starter = std::make_shared<AcceptingStarter>();
-    InstallerHandOver hand_over{
-        .starter = starter, .before_exit = []() -> asio::awaitable<void> { co_return; }, .exit_process = [] {}, .temp_root = temp.path()};
+    InstallerHandOver hand_over{.starter = starter,
+                                .before_exit = []() -> asio::awaitable<void> { co_return; },
+                                .exit_process = [] {},
+                                .temp_root = temp.path()};
     const std::int64_t start = live_bytes.load();
     peak_bytes.store(start);
     const auto result =

@@ -75,5 +75,17 @@ export function recordProblems(value, schema) {
   return unknownKeys(value, read.data, []);
 }
 
-/** The schema of a list of `schema`'s records. */
-export const listOf = (schema) => schema.array();
+/**
+ * The schema of a list of `schema`'s records, read item by item as the interface's list schemas do. The
+ * bundled contract carries its own copy of Zod, so the list is not made with another copy's `z.array`.
+ */
+export const listOf = (schema) => ({
+  safeParse(value) {
+    if (!Array.isArray(value)) return { success: false, error: { issues: [{ path: [], message: 'not a list' }] } };
+    const reads = value.map((item) => schema.safeParse(item));
+    const issues = reads.flatMap((read, i) =>
+      read.success ? [] : read.error.issues.map((issue) => ({ ...issue, path: [i, ...issue.path] })),
+    );
+    return issues.length > 0 ? { success: false, error: { issues } } : { success: true, data: reads.map((read) => read.data) };
+  },
+});

@@ -119,7 +119,7 @@ export const RecentLaunch = z.object({
   serverSlug: z.string(),
   serverName: z.string(),
   outcome: LaunchRecord.shape.outcome,
-  detail: z.string().optional(),
-  at: Time.optional(),
+  detail: z.optional(z.string()),
+  at: z.optional(Time),
 });
 export type RecentLaunch = z.infer<typeof RecentLaunch>;
