@@ -14,17 +14,7 @@ const ctx = JSON.parse(context);
 const results = [];
 const check = (name, ok, detail = '', extra = {}) =>
   results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail), ...extra });
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(find, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (Date.now() > end) return null;
-    await sleep(50);
-  }
-}
+//INCLUDE until.js
 
 async function invoke(cmd, args = {}) {
   const reply = JSON.parse(await channel.postMessage({ cmd, args }));
