@@ -4,8 +4,9 @@
 // single-instance socket (XDG_RUNTIME_DIR) and the window-state file (XDG_CONFIG_HOME) are private.
 //
 // What the window looks like comes from the probe's records: {"event":"window"} lines with GTK's view
-// (size, frame position, maximized, iconified, active) whenever it changes, and {"event":"mapped"} with
-// the size the window asked for when it first went on screen.
+// (size, frame position, maximized, iconified, active, and whether the window manager has put it on screen
+// yet) whenever it changes, and {"event":"mapped"} with the size the window asked for when it first went
+// on screen.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -65,7 +66,8 @@ async function session(program, guardMs) {
     home,
     newHome,
     stateFile: path.join(home.env.XDG_CONFIG_HOME, identifier, '.window-state.json'),
-    // Starts the launcher; `rendered()` once the page has rendered, `exited` when the process has ended.
+    // Starts the launcher; `rendered()` once the page has rendered and the probe has written the page's
+    // checks (a moment after the render itself), `exited` when the process has ended.
     start(inHome = home) {
       const results = path.join(inHome.root, `start-${++starts}.jsonl`);
       const env = launcherEnv(display.display, inHome, {
@@ -78,7 +80,7 @@ async function session(program, guardMs) {
       return {
         results,
         exited: run.exited,
-        rendered: () => until(() => ended || readResults(results).some((line) => line.event === 'rendered'), guardMs),
+        rendered: () => until(() => ended || readResults(results).some((line) => line.results), guardMs),
         window: () => lastWindow(results),
       };
     },
@@ -191,7 +193,8 @@ export async function windowStateRoundTrip(program, guardMs, reportAs) {
     reportChecks(report, second.results);
     const [id2] = visibleWindows(desk.display);
     const firstShown = (launcher) => readResults(launcher.results).find((line) => line.event === 'mapped');
-    const firstSeen = readResults(second.results).find((line) => line.event === 'window');
+    // Before the window manager has put the window on screen, its position is that of a window nobody sees.
+    const firstSeen = readResults(second.results).find((line) => line.event === 'window' && line.onScreen);
     report('a restart first shows the window with the restored size and position (no jump after it appears)',
       firstShown(second)?.width === normal.width && firstShown(second)?.height === normal.height &&
         sameBox(firstSeen, normal),

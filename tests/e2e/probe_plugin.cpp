@@ -42,8 +42,10 @@ std::int64_t epoch_ms() {
 }
 
 // The window's size, position and state as GTK sees them; before the window is on screen, the size and
-// position it will ask the window manager for.
-nlohmann::json window_facts(GtkWindow* window) {
+// position it will ask the window manager for. A window GTK has shown is not on screen yet: until the
+// window manager has mapped it (the map event), the position read is that of a window nobody sees, and on
+// a busy machine it may still be the X window's own 0,0.
+nlohmann::json window_facts(GtkWindow* window, bool on_screen) {
     int x = 0, y = 0, width = 0, height = 0;
     gtk_window_get_position(window, &x, &y);
     gtk_window_get_size(window, &width, &height);
@@ -54,6 +56,7 @@ nlohmann::json window_facts(GtkWindow* window) {
             {"width", width},
             {"height", height},
             {"visible", gtk_widget_get_visible(GTK_WIDGET(window)) == TRUE},
+            {"onScreen", on_screen},
             {"maximized", gtk_window_is_maximized(window) == TRUE},
             {"iconified", (state & GDK_WINDOW_STATE_ICONIFIED) != 0},
             {"active", gtk_window_is_active(window) == TRUE}};
@@ -91,7 +94,7 @@ gboolean ProbePlugin::record_first_map(GSignalInvocationHint*, guint n_values, c
         return TRUE;
     }
     probe.mapped_ = true;
-    nlohmann::json line = window_facts(GTK_WINDOW(widget));
+    nlohmann::json line = window_facts(GTK_WINDOW(widget), false);
     line["event"] = "mapped";
     line["epochMs"] = epoch_ms();
     probe.append(line.dump());
@@ -100,6 +103,13 @@ gboolean ProbePlugin::record_first_map(GSignalInvocationHint*, guint n_values, c
 
 gboolean ProbePlugin::window_event(GtkWidget*, GdkEvent*, gpointer self) {
     static_cast<ProbePlugin*>(self)->record_window();
+    return FALSE;
+}
+
+gboolean ProbePlugin::window_mapping(GtkWidget*, GdkEvent* event, gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    probe.on_screen_ = event->type == GDK_MAP;
+    probe.record_window();
     return FALSE;
 }
 
@@ -119,7 +129,7 @@ void ProbePlugin::window_destroyed(GtkWidget*, gpointer self) {
 }
 
 void ProbePlugin::record_window() {
-    nlohmann::json line = window_facts(window_);
+    nlohmann::json line = window_facts(window_, on_screen_);
     line["event"] = "window";
     std::string text = line.dump();
     if (text == last_window_record_) return;
@@ -134,6 +144,8 @@ void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Win
     // GDK has taken the new size and state from the event before these handlers run.
     g_signal_connect(window_, "configure-event", G_CALLBACK(window_event), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(window_event), this);
+    g_signal_connect(window_, "map-event", G_CALLBACK(window_mapping), this);
+    g_signal_connect(window_, "unmap-event", G_CALLBACK(window_mapping), this);
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(window_focus), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(window_destroyed), this);
     record_window();

@@ -15,7 +15,8 @@
 // markup comes from the probe, nothing is fetched) into the view and run phase "foreign".
 // The probe also appends, whatever the script does: {"event":"mapped", ..., "epochMs":N} with the size a
 // top-level window asks for at the moment it is first put on screen (its position is not known yet),
-// {"event":"window", ...} with the window's size, position and state whenever they change (as GTK sees them;
+// {"event":"window", ...} with the window's size, position and state whenever they change (as GTK sees them,
+// onScreen telling whether the window manager has put the window on screen: mapped and not minimized;
 // looked at on the window's events and every 100 ms, since the window manager may move the frame after the
 // last event), and
 // {"event":"created"} when the framework creates a window; a start that ends before any window exists appends
@@ -48,6 +49,7 @@ class ProbePlugin final : public platform::gtk::Plugin {
     static gboolean record_first_map(GSignalInvocationHint* hint, guint n_values, const GValue* values,
                                      gpointer self);
     static gboolean window_event(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean window_mapping(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void window_focus(GObject* window, GParamSpec* property, gpointer self);
     static gboolean poll_window(gpointer self);
     static void window_destroyed(GtkWidget* widget, gpointer self);
@@ -70,6 +72,7 @@ class ProbePlugin final : public platform::gtk::Plugin {
     int navigation_requests_ = 0;
     int context_menu_requests_ = 0;
     bool mapped_ = false;
+    bool on_screen_ = false;
     std::string last_window_record_;
 };
 

@@ -17,6 +17,7 @@ import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { IVANKA_ID } from '../../tools/dev-platform/data/accounts.mjs';
 import { account } from '../../tools/dev-platform/routes/api/world.mjs';
+import { launcherTexts } from './launcher-texts.mjs';
 import { createTally, installOpener, installSteam, keyringWrapper, roadArguments, startStep } from './road-kit.mjs';
 import { here, privateHome, startDisplay } from './window-harness.mjs';
 
@@ -25,18 +26,6 @@ const probe = path.resolve(buildDir, 'velka-launcher-probe');
 const guardMs = 150_000;
 const tally = createTally();
 const origin = `http://127.0.0.1:${port}`;
-
-// The launcher's plain texts by language, read from its text tables (plural entries left out).
-function launcherTexts() {
-  const tables = {};
-  for (const locale of ['uk', 'en', 'es']) {
-    const source = readFileSync(path.join(here, '../../ui/launcher/texts', `${locale}.ts`), 'utf8');
-    tables[locale] = Object.fromEntries(
-      [...source.matchAll(/^ {2}"([^"]+)": ("(?:[^"\\]|\\.)*"),$/gm)].map(([, key, value]) => [key, JSON.parse(value)]),
-    );
-  }
-  return tables;
-}
 
 // Texts of the profile editor's own table in one language.
 function profileEditorTexts(locale, keys) {

@@ -1,11 +1,13 @@
 // Updates in the real window: the public probe (built for the platform's public origin and update host,
 // trusting the stand-in's update key) against the stand-in reached under those names over TLS. The page
-// checks and installs through the channel (scenarios/update.js); from outside, this checks what reached the
-// update host, what the installer would have been started with (the probe records it before the Linux
-// refusal), and that the before-exit step wrote the window-state file while the launcher still ran.
+// (scenarios/update.js) first lets the interface check and install by itself, then checks by hand in
+// Settings, then checks and installs through the channel; from outside, this counts what reached the update
+// host in each part, checks what the installer would have been started with (the probe records it before
+// the Linux refusal), and that the before-exit step wrote the window-state file while the launcher still ran.
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { englishNativeErrorTexts, launcherTexts } from './launcher-texts.mjs';
 import { startPublicStandIn } from './public-stand-in.mjs';
 import { delay, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
 
@@ -29,7 +31,12 @@ export async function updateAgainstStandIn(buildDir, guardMs, report) {
       LANG: 'en_US.UTF-8',
       VELKA_PROBE_SCRIPT: scriptFile,
       VELKA_PROBE_RESULTS: resultsFile,
-      VELKA_PROBE_CONTEXT: JSON.stringify({ version: release.version, notes: release.notes }),
+      VELKA_PROBE_CONTEXT: JSON.stringify({
+        version: release.version,
+        notes: release.notes,
+        texts: launcherTexts().en,
+        updateFailed: englishNativeErrorTexts().update_failed,
+      }),
     });
     const run = startLauncher(standIn.program, env, guardMs, launchArguments);
     let ended = null;
@@ -40,10 +47,11 @@ export async function updateAgainstStandIn(buildDir, guardMs, report) {
     for (const line of lines) for (const check of line.results ?? []) report(name, check.name, check.ok, check.detail);
     const facts = lines.find((line) => line.facts)?.facts;
 
+    // One start for the interface's automatic install, one for the command's.
     const installers = lines.filter((line) => line.event === 'installer');
-    report(name, 'the verified package reaches the installer start with the process\'s own arguments',
-      installers.length === 1 && installers[0].program === 'package' &&
-        installers[0].parameters === expectedParameters && installers[0].packageBytes > 2,
+    report(name, 'the verified package reaches the installer start with the process\'s own arguments, twice',
+      installers.length === 2 && installers.every((installer) => installer.program === 'package' &&
+        installer.parameters === expectedParameters && installer.packageBytes > 2),
       JSON.stringify(installers));
 
     // Looked at while the launcher still runs: only the before-exit step can have written it.
@@ -56,20 +64,37 @@ export async function updateAgainstStandIn(buildDir, guardMs, report) {
       !ended && state !== null && typeof state.main?.width === 'number' && state.main.width > 0,
       existsSync(stateFile) ? readFileSync(stateFile, 'utf8') : 'no file');
 
-    // What the scenario's own calls sent to the update host (the interface may check by itself later).
-    const during = standIn.platform.log.filter((entry) =>
-      entry.path.startsWith('/velka-launcher/') && facts && entry.at >= facts.startedAt && entry.at <= facts.endedAt);
-    const manifests = during.filter((entry) => entry.path === '/velka-launcher/latest.json');
-    const packages = during.filter((entry) => entry.path.startsWith('/velka-launcher/artifacts/'));
-    report(name, 'two checks fetched the manifest and one installation the package, over TLS on the update host',
-      manifests.length === 2 && packages.length === 1 &&
-        during.every((entry) => entry.secure && entry.headers.host === standIn.hosts[1]),
-      JSON.stringify(during.map((entry) => [entry.path, entry.secure, entry.headers.host])));
+    // What reached the update host in each part of the scenario, and nothing besides.
+    const updateRequests = standIn.platform.log.filter((entry) => entry.path.startsWith('/velka-launcher/'));
+    const counted = (from, to) => {
+      const part = updateRequests.filter((entry) => entry.at >= from && entry.at <= to);
+      return {
+        manifests: part.filter((entry) => entry.path === '/velka-launcher/latest.json').length,
+        packages: part.filter((entry) => entry.path.startsWith('/velka-launcher/artifacts/')).length,
+      };
+    };
+    const parts = facts && {
+      round: counted(0, facts.roundEndedAt),
+      manual: counted(facts.manual.startedAt, facts.manual.endedAt),
+      commands: counted(facts.commands.startedAt, facts.commands.endedAt),
+    };
+    const shown = JSON.stringify(parts);
+    report(name, 'the interface\'s automatic round fetched the manifest and the package once each',
+      parts?.round.manifests === 1 && parts.round.packages === 1, shown);
+    report(name, 'the manual check fetched the manifest and no package', parts?.manual.manifests === 1 && parts.manual.packages === 0,
+      shown);
+    report(name, 'the commands: two checks fetched the manifest and one installation the package',
+      parts?.commands.manifests === 2 && parts.commands.packages === 1, shown);
+    report(name, 'nothing else reached the update host, and all of it over TLS on the update host',
+      updateRequests.length === 6 && updateRequests.every((entry) => entry.secure && entry.headers.host === standIn.hosts[1]),
+      JSON.stringify(updateRequests.map((entry) => [entry.path, entry.at, entry.secure, entry.headers.host])));
+    const manifests = updateRequests.filter((entry) => entry.path === '/velka-launcher/latest.json');
+    const packages = updateRequests.filter((entry) => entry.path.startsWith('/velka-launcher/artifacts/'));
     report(name, 'the updater asks with its own user agent and the accepted types',
       manifests.every((entry) => entry.headers.accept === 'application/json') &&
         packages.every((entry) => entry.headers.accept === 'application/octet-stream') &&
-        during.every((entry) => /^kelu-velka-updater\//.test(entry.headers['user-agent'] ?? '')),
-      JSON.stringify(during.map((entry) => [entry.headers.accept, entry.headers['user-agent']])));
+        updateRequests.every((entry) => /^kelu-velka-updater\//.test(entry.headers['user-agent'] ?? '')),
+      JSON.stringify(updateRequests.map((entry) => [entry.headers.accept, entry.headers['user-agent']])));
 
     if (!ended) {
       const close = spawnSync('wmctrl', ['-c', 'KELU Velka'], {

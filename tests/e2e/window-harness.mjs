@@ -115,8 +115,9 @@ export function readResults(file) {
 
 // A probe script with its shared pieces (lines "//INCLUDE <file>") inlined.
 export function probeScript(name) {
+  // An included file may include others (the road kit takes until.js).
   const text = readFileSync(path.join(here, 'scenarios', name), 'utf8');
-  return text.replace(/^\/\/INCLUDE (\S+)$/gm, (_, file) => readFileSync(path.join(here, 'scenarios', file), 'utf8'));
+  return text.replace(/^\/\/INCLUDE (\S+)$/gm, (_, file) => probeScript(file));
 }
 
 export { delay };

@@ -1,21 +1,11 @@
-// Shared by the road scenarios (included after render.js): the checks a start reports, polling, the
-// channel, and the screenshot points. Each scenario defines `probe`, `channel` and `ctx` before it.
+// Shared by the road scenarios (included after render.js): the checks a start reports, polling (until.js),
+// the channel, and the screenshot points. Each scenario defines `probe`, `channel` and `ctx` before it.
 const results = [];
 const check = (name, ok, detail = '', extra = {}) =>
   results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail), ...extra });
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 
-// Polls until `find` returns something truthy; null after `ms`.
-async function until(find, ms = 15000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (Date.now() > end) return null;
-    await sleep(20);
-  }
-}
+//INCLUDE until.js
 
 async function invoke(cmd, args = {}) {
   const reply = JSON.parse(await channel.postMessage({ cmd, args }));
