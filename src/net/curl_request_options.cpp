@@ -33,6 +33,11 @@ CURLcode set_request_options(CURL* easy, const HttpRequest& request, UrlScheme s
         if (result == CURLE_OK) result = curl_easy_setopt(easy, option, value);
     };
     set(CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Giving up a request whose name is still being looked up must not wait for the lookup: libcurl
+    // runs on the runtime's workers. Its resolver thread then finishes and cleans up on its own.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));

@@ -172,7 +172,7 @@ TEST_F(HttpClientTest, AnAnnouncedOversizeFailsWithoutWaitingForTheBody) {
 }
 
 TEST_F(HttpClientTest, ABodyLargerThanTheReadAheadArrivesWhole) {
-    // Several MiB make the client's thread pause and resume the transfer while the reader catches up.
+    // Several MiB make the client pause and resume the transfer while the reader catches up.
     std::string body(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
     server_.reply("/big", Reply::text(200, body).chunked(100'000));
