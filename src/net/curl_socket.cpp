@@ -7,8 +7,8 @@
 
 namespace velka::net {
 
-std::shared_ptr<CurlSocket> CurlSocket::open(const asio::any_io_executor& executor, int family,
-                                             int protocol, std::error_code& error) {
+std::shared_ptr<CurlSocket> CurlSocket::open(const asio::any_io_executor& executor, int family, int protocol,
+                                             std::error_code& error) {
     asio::generic::stream_protocol::socket connection(executor);
     connection.open(asio::generic::stream_protocol(family, protocol), error);
     if (error) return nullptr;

@@ -39,9 +39,9 @@ class CurlSocket {
             connection_->async_wait(readable ? asio::socket_base::wait_read : asio::socket_base::wait_write,
                                     std::forward<Handler>(handler));
         } else {
-            duplicate_->async_wait(readable ? asio::posix::descriptor_base::wait_read
-                                            : asio::posix::descriptor_base::wait_write,
-                                   std::forward<Handler>(handler));
+            duplicate_->async_wait(
+                readable ? asio::posix::descriptor_base::wait_read : asio::posix::descriptor_base::wait_write,
+                std::forward<Handler>(handler));
         }
     }
 

@@ -8,11 +8,11 @@
 //
 // Requests are driven (libcurl's multi interface) by the event loop of the awaiting task: one engine and
 // connection pool per execution context, started by its first request. send() and read_body() resume
-// the awaiting task on its own executor. Any number of tasks may use one client at once. Cancelling the awaiting task (its
-// asio cancellation slot, as asio's awaitable operators and parallel groups do) ends the request at once
-// and closes its connection; the await then throws asio's operation_aborted, which is never reported as
-// a failure of the network. As everywhere in asio, the cancellation must not be emitted on one thread
-// while the awaiting task runs on another: race requests (awaitable operators, parallel groups) only
+// the awaiting task on its own executor. Any number of tasks may use one client at once. Cancelling the
+// awaiting task (its asio cancellation slot, as asio's awaitable operators and parallel groups do) ends the
+// request at once and closes its connection; the await then throws asio's operation_aborted, which is never
+// reported as a failure of the network. As everywhere in asio, the cancellation must not be emitted on one
+// thread while the awaiting task runs on another: race requests (awaitable operators, parallel groups) only
 // from a task on a strand.
 //
 // Every request: HTTP/1.1, TLS 1.2 or later with verified certificates, no redirects followed (a 3xx is

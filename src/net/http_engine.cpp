@@ -315,8 +315,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
 
     CURLcode configure(Active& entry, std::chrono::milliseconds timeout) {
         CURL* easy = entry.easy;
-        CURLcode result = set_request_options(easy, entry.transfer->request, entry.transfer->scheme, *settings,
-                                              connect_to.get(), timeout, entry.headers);
+        CURLcode result = set_request_options(easy, entry.transfer->request, entry.transfer->scheme,
+                                              *settings, connect_to.get(), timeout, entry.headers);
         const auto set = [&](CURLoption option, auto value) {
             if (result == CURLE_OK) result = curl_easy_setopt(easy, option, value);
         };

@@ -10,6 +10,7 @@
 #include <asio/thread_pool.hpp>
 
 #include <atomic>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -55,15 +56,22 @@ class EngineService final : public asio::execution_context::service {
 
 asio::execution_context::id EngineService::id;
 
-// The executor under the caller's strand, if it has one: the engine serves every task of the context and
-// must not be tied to one task's strand. Its own lock keeps it consistent on any thread.
+// The executor's target when it is of type T. (asio's target() casts without looking at the type.)
+template <class T>
+const T* target_of(const asio::any_io_executor& executor) {
+    return executor.target_type() == typeid(T) ? executor.target<T>() : nullptr;
+}
+
+// The executor under the caller's strands (a task may run on a strand of a strand): the engine serves
+// every task of the context and must not be tied to one task's strand. Its own lock keeps it consistent
+// on any thread.
 asio::any_io_executor context_executor(const asio::any_io_executor& executor) {
     using IoStrand = asio::strand<asio::io_context::executor_type>;
     using PoolStrand = asio::strand<asio::thread_pool::executor_type>;
-    if (const auto* strand = executor.target<IoStrand>()) return strand->get_inner_executor();
-    if (const auto* strand = executor.target<PoolStrand>()) return strand->get_inner_executor();
-    if (const auto* any_strand = executor.target<asio::strand<asio::any_io_executor>>())
-        return any_strand->get_inner_executor();
+    if (const auto* strand = target_of<asio::strand<asio::any_io_executor>>(executor))
+        return context_executor(strand->get_inner_executor());
+    if (const auto* strand = target_of<IoStrand>(executor)) return strand->get_inner_executor();
+    if (const auto* strand = target_of<PoolStrand>(executor)) return strand->get_inner_executor();
     return executor;
 }
 
