@@ -276,6 +276,16 @@ TEST_F(HttpClientTest, ARefusedPortIsANetworkFailure) {
     EXPECT_EQ(map_transport_error(*fetched.send_error), errors::network());
 }
 
+TEST_F(HttpClientTest, ServesATaskOnAStrandOfAStrand) {
+    // The client drives its transfers on the context under the caller's strands, however nested.
+    server_.reply("/nested", Reply::text(200, "nested"));
+    const auto fetched = run_on(rt_, [](HttpClient& client, std::string url) -> asio::awaitable<Fetched> {
+        auto inner = asio::make_strand(co_await asio::this_coro::executor);
+        co_return co_await asio::co_spawn(inner, fetch(client, get(std::move(url))), asio::use_awaitable);
+    }(*client_, server_.url("/nested")));
+    EXPECT_EQ(fetched.body, "nested");
+}
+
 TEST_F(HttpClientTest, KeepsTheConnectionAliveBetweenRequests) {
     server_.set_handler([](const test::RecordedRequest& r) { return Reply::text(200, r.target); });
     EXPECT_EQ(fetch_now(get(server_.url("/one"))).body, "/one");
