@@ -152,10 +152,10 @@ int main(int argc, char** argv) {
         }
         const double ours_median = median(ours);
         const double curl_median = median(curls);
-        std::printf("%-28s  curl %9.0f req/s   velka client %9.0f req/s   (%+.1f%%)\n",
+        std::printf("%-28s  curl %9.0f req/s   velka client %9.0f req/s   ratio %.2fx\n",
                     concurrency == 1 ? "one at a time:"
                                      : ("concurrency " + std::to_string(concurrency) + ":").c_str(),
-                    curl_median, ours_median, 100.0 * (ours_median / curl_median - 1.0));
+                    curl_median, ours_median, ours_median / curl_median);
     }
     return 0;
 }

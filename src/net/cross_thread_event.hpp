@@ -1,8 +1,8 @@
 #pragma once
-// An auto-reset event that a thread outside asio sets and a coroutine awaits: the HTTP client's own
-// thread uses it to wake the task waiting for a reply.
+// An auto-reset event that any thread sets and a coroutine awaits: the HTTP client's engine uses it to
+// wake the task waiting for a reply.
 //
-// Why not a plain handler posted from that thread: the waiting task's io_context may be destroyed while
+// Why not a plain handler posted by the setter: the waiting task's io_context may be destroyed while
 // the wait is pending (the runtime shuts down), and a post to it afterwards would touch freed memory.
 // Each pending wait is therefore registered with a service of the waiter's execution context; when the
 // context shuts down it drops the waits, and a later set() finds nothing to post to.

@@ -1,8 +1,11 @@
 #include "net/http_client.hpp"
 
 #include "core/app_constants.hpp"
+#include "net/curl_global.hpp"
 #include "net/http_engine.hpp"
+#include "net/http_engines.hpp"
 
+#include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
 #include <cstdio>
@@ -68,22 +71,22 @@ Result<std::unique_ptr<HttpClient>, std::string> HttpClient::create(HttpClientSe
         .low_speed_bytes_per_second = settings.low_speed_bytes_per_second,
         .low_speed_period = settings.low_speed_period,
     };
-    auto engine = HttpEngine::start(std::move(engine_settings));
-    if (!engine) return fail(std::move(engine).error());
-    return std::unique_ptr<HttpClient>(new HttpClient(std::move(engine).value()));
+    if (!init_curl_once()) return fail(std::string("curl_global_init failed"));
+    return std::unique_ptr<HttpClient>(
+        new HttpClient(std::make_unique<HttpEngines>(std::move(engine_settings))));
 }
 
-HttpClient::HttpClient(std::shared_ptr<HttpEngine> engine) : engine_(std::move(engine)) {}
+HttpClient::HttpClient(std::unique_ptr<HttpEngines> engines) : engines_(std::move(engines)) {}
 
-HttpClient::~HttpClient() {
-    engine_->stop();
-}
+HttpClient::~HttpClient() = default;
 
 asio::awaitable<Result<HttpResponse, TransportError>> HttpClient::send(HttpRequest request) {
     auto scheme = check_request(request);
     if (!scheme) co_return fail(std::move(scheme).error());
+    auto started = engines_->engine_for(co_await asio::this_coro::executor);
+    if (!started) co_return fail(std::move(started).error());
+    auto engine = std::move(started).value();
     auto transfer = std::make_shared<HttpTransfer>(std::move(request), scheme.value());
-    auto engine = engine_;
     AbandonUnlessKept guard(engine, transfer);
     engine->submit(transfer);
     const std::function<void()> give_up = [engine, transfer] { engine->abandon(transfer); };
@@ -100,7 +103,7 @@ asio::awaitable<Result<HttpResponse, TransportError>> HttpClient::send(HttpReque
 
 HttpClient& http_client() {
     // Built on first use and intentionally never destroyed: requests may be in flight until the process
-    // ends, and its thread must outlive every task that might still use it.
+    // ends, and it must outlive every task that might still use it.
     static HttpClient* const client = [] {
         auto created = HttpClient::create(HttpClientSettings::production());
         if (!created) fatal(created.error());

@@ -6,12 +6,13 @@
 //   HttpResponse& reply = *sent;                       // status and headers are here
 //   auto body = co_await reply.read_body(64 * 1024);   // or drop `reply` to stop after the head
 //
-// Requests run on the client's own thread (libcurl); send() and read_body() resume the awaiting task on
-// its own executor. Any number of tasks may use one client at once. Cancelling the awaiting task (its
-// asio cancellation slot, as asio's awaitable operators and parallel groups do) ends the request at once
-// and closes its connection; the await then throws asio's operation_aborted, which is never reported as
-// a failure of the network. As everywhere in asio, the cancellation must not be emitted on one thread
-// while the awaiting task runs on another: race requests (awaitable operators, parallel groups) only
+// Requests are driven (libcurl's multi interface) by the event loop of the awaiting task: one engine and
+// connection pool per execution context, started by its first request. send() and read_body() resume
+// the awaiting task on its own executor. Any number of tasks may use one client at once. Cancelling the
+// awaiting task (its asio cancellation slot, as asio's awaitable operators and parallel groups do) ends the
+// request at once and closes its connection; the await then throws asio's operation_aborted, which is never
+// reported as a failure of the network. As everywhere in asio, the cancellation must not be emitted on one
+// thread while the awaiting task runs on another: race requests (awaitable operators, parallel groups) only
 // from a task on a strand.
 //
 // Every request: HTTP/1.1, TLS 1.2 or later with verified certificates, no redirects followed (a 3xx is
@@ -36,7 +37,7 @@
 
 namespace velka::net {
 
-class HttpEngine;
+class HttpEngines;
 
 inline constexpr std::chrono::milliseconds kHttpTotalTimeout{20'000};
 inline constexpr std::chrono::seconds kHttpIdleConnectionLifetime{90};
@@ -68,7 +69,7 @@ class HttpClient {
   public:
     // The error text says what could not be set up.
     static Result<std::unique_ptr<HttpClient>, std::string> create(HttpClientSettings settings);
-    // Stops the client's thread; requests still running fail.
+    // Stops the client's engines; requests still running fail.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -78,8 +79,8 @@ class HttpClient {
     asio::awaitable<Result<HttpResponse, TransportError>> send(HttpRequest request);
 
   private:
-    explicit HttpClient(std::shared_ptr<HttpEngine> engine);
-    std::shared_ptr<HttpEngine> engine_;
+    explicit HttpClient(std::unique_ptr<HttpEngines> engines);
+    std::unique_ptr<HttpEngines> engines_;
 };
 
 // The shared client, built with production() on the first call (concurrent first callers wait for the

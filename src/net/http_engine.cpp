@@ -1,18 +1,21 @@
 #include "net/http_engine.hpp"
 
 #include "net/curl_global.hpp"
+#include "net/curl_socket.hpp"
 
-#include <curl/curl.h>
+#include <asio/error.hpp>
+#include <asio/steady_timer.hpp>
 
-#include <algorithm>
 #include <array>
-#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace velka::net {
 
@@ -21,97 +24,18 @@ namespace {
 // How much received body may wait for the reader before the transfer pauses: bounds the memory of a
 // reply that arrives faster than its reader takes it.
 constexpr std::size_t kPauseThreshold = 256 * 1024;
-// Upper bound of one wait for socket activity; commands and libcurl's own timers wake it earlier.
-constexpr int kPollLimitMs = 1000;
 // Finished easy handles kept for reuse: creating one per request costs large allocations.
 constexpr std::size_t kIdleEasyHandles = 32;
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// The body length the head announces exactly, when it does.
-std::optional<std::uint64_t> announced_length(std::string_view method, std::uint16_t status,
-                                              const std::vector<HttpHeader>& headers) {
-    if (method == "HEAD" || status == 204 || status == 304) return 0;
-    std::optional<std::uint64_t> length;
-    for (const auto& header : headers) {
-        if (equals_ignoring_case(header.name, "transfer-encoding")) return std::nullopt;
-        if (!equals_ignoring_case(header.name, "content-length")) continue;
-        std::uint64_t value = 0;
-        const char* first = header.value.data();
-        const char* last = first + header.value.size();
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (first == last || error != std::errc{} || end != last) return std::nullopt;
-        if (length && *length != value) return std::nullopt;
-        length = value;
-    }
-    return length;
-}
-
-TransportError classify(CURLcode code, bool head_received, const char* detail) {
-    TransportErrorKind kind =
-        head_received ? TransportErrorKind::reading_body : TransportErrorKind::sending_request;
-    switch (code) {
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT:
-        case CURLE_BAD_FUNCTION_ARGUMENT:
-        case CURLE_NOT_BUILT_IN:
-            kind = TransportErrorKind::building_request;
-            break;
-        case CURLE_TOO_MANY_REDIRECTS:
-            kind = TransportErrorKind::following_redirect;
-            break;
-        case CURLE_HTTP_RETURNED_ERROR:
-            kind = TransportErrorKind::error_status;
-            break;
-        case CURLE_BAD_CONTENT_ENCODING:
-            kind = TransportErrorKind::decoding_body;
-            break;
-        default:
-            break;
-    }
-    std::string text = detail != nullptr && detail[0] != '\0' ? detail : curl_easy_strerror(code);
-    return {kind, std::move(text), code == CURLE_OPERATION_TIMEDOUT};
-}
-
-void fail_transfer(HttpTransfer& transfer, TransportError error) {
-    {
-        std::lock_guard lock(transfer.mutex);
-        if (!transfer.failure && !transfer.complete) transfer.failure = std::move(error);
-    }
-    transfer.changed.set();
-}
-
-struct SlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using Slist = std::unique_ptr<curl_slist, SlistFree>;
-
-bool append(Slist& list, const std::string& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-    if (grown == nullptr) return false;
-    static_cast<void>(list.release());
-    list.reset(grown);
-    return true;
+const TransportError& stopped_error() {
+    static const TransportError error(TransportErrorKind::other, "the HTTP client has stopped");
+    return error;
 }
 
 }  // namespace
 
-struct HttpEngine::Impl {
-    // One transfer on the engine's thread.
+struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
+    // One transfer in the multi handle.
     struct Active {
         Impl* engine = nullptr;
         CURL* easy = nullptr;
@@ -122,113 +46,230 @@ struct HttpEngine::Impl {
         std::array<char, CURL_ERROR_SIZE> error{};
     };
 
-    enum class Op { submit, abandon, resume };
-    struct Command {
-        Op op;
-        std::shared_ptr<HttpTransfer> transfer;
+    // Holds the engine's lock for one call into libcurl and what it sets off, then wakes the tasks whose
+    // transfers changed: outside the lock, and once per transfer, so that a small reply (head, body and
+    // end in one read) costs one wake-up.
+    class Pass {
+      public:
+        explicit Pass(Impl& engine) : engine_(engine), lock_(engine.mutex) {}
+        ~Pass() {
+            std::vector<std::shared_ptr<HttpTransfer>> woken;
+            woken.swap(engine_.to_wake);
+            for (const auto& transfer : woken) transfer->wake_queued = false;
+            lock_.unlock();
+            for (const auto& transfer : woken) transfer->changed.set();
+        }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+      private:
+        Impl& engine_;
+        std::unique_lock<std::mutex> lock_;
     };
 
-    explicit Impl(HttpEngineSettings engine_settings) : settings(std::move(engine_settings)) {}
+    Impl(std::shared_ptr<const HttpEngineSettings> engine_settings, asio::any_io_executor io_executor)
+        : settings(std::move(engine_settings)), executor(std::move(io_executor)) {}
 
-    HttpEngineSettings settings;
+    const std::shared_ptr<const HttpEngineSettings> settings;
+    const asio::any_io_executor executor;
+
+    std::mutex mutex;
+    // Everything below is guarded by mutex; libcurl's callbacks run inside calls made under it.
+    bool stopped = false;
     CURLM* multi = nullptr;
     Slist connect_to;
-    std::thread thread;
-
-    std::mutex queue_mutex;
-    std::vector<Command> queue;  // guarded by queue_mutex
-    bool stopping = false;       // guarded by queue_mutex
-    // Guarded by queue_mutex: the thread waits (or is about to) in curl_multi_poll, so a new command
-    // must wake it. While it is busy it finds the command itself before waiting again.
-    bool sleeping = false;
-
-    // Engine thread only.
+    std::optional<asio::steady_timer> timer;
+    // Tells a timer wait that completed late from the one libcurl asked for last.
+    std::uint64_t timer_generation = 0;
+    // libcurl asked for its time-outs to run at once: done before the current call returns to asio.
+    bool timeout_due = false;
+    std::unordered_map<curl_socket_t, std::shared_ptr<CurlSocket>> sockets;
     std::unordered_map<HttpTransfer*, std::unique_ptr<Active>> active;
     std::vector<CURL*> idle_easy;
-    // Transfers whose state changed during this pass of the loop. Their waiters are woken once at the
-    // end of the pass, so that a small reply (head, body and end in one read) costs one wake-up.
+    // Transfers whose waiters are to be woken when the current pass ends.
     std::vector<std::shared_ptr<HttpTransfer>> to_wake;
 
-    void wake_later(Active& entry) {
-        if (entry.transfer->wake_queued) return;
-        entry.transfer->wake_queued = true;
-        to_wake.push_back(entry.transfer);
+    // What could not be set up, if anything.
+    std::optional<std::string> open() {
+        if (!init_curl_once()) return "curl_global_init failed";
+        for (const auto& entry : settings->connect_to) {
+            if (!append(connect_to, entry)) return "out of memory";
+        }
+        multi = curl_multi_init();
+        if (multi == nullptr) return "curl_multi_init failed";
+        void* self = this;
+        if (curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &on_socket) != CURLM_OK ||
+            curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, self) != CURLM_OK ||
+            curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &on_timer) != CURLM_OK ||
+            curl_multi_setopt(multi, CURLMOPT_TIMERDATA, self) != CURLM_OK) {
+            curl_multi_cleanup(multi);
+            multi = nullptr;
+            return "curl_multi_setopt failed";
+        }
+        timer.emplace(executor);
+        return std::nullopt;
     }
 
-    void wake_all() {
-        for (const auto& transfer : to_wake) {
-            transfer->wake_queued = false;
-            transfer->changed.set();
+    void wake_later(HttpTransfer& transfer, const std::shared_ptr<HttpTransfer>& owner) {
+        if (transfer.wake_queued) return;
+        transfer.wake_queued = true;
+        to_wake.push_back(owner);
+    }
+    void wake_later(Active& entry) { wake_later(*entry.transfer, entry.transfer); }
+
+    void fail_transfer(const std::shared_ptr<HttpTransfer>& transfer, TransportError error) {
+        {
+            std::lock_guard lock(transfer->mutex);
+            if (!transfer->failure && !transfer->complete) transfer->failure = std::move(error);
         }
-        to_wake.clear();
+        wake_later(*transfer, transfer);
     }
 
-    void enqueue(Op op, const std::shared_ptr<HttpTransfer>& transfer) {
-        std::lock_guard lock(queue_mutex);
-        if (stopping) {
-            if (op == Op::submit)
-                fail_transfer(*transfer, {TransportErrorKind::other, "the HTTP client has stopped"});
-            return;
-        }
-        queue.push_back({op, transfer});
-        if (sleeping) {
-            sleeping = false;
-            // Under the lock: the thread cannot have cleaned the multi handle up before it saw `stopping`.
-            curl_multi_wakeup(multi);
-        }
-    }
-
-    void run() {
-        std::vector<Command> batch;
-        for (;;) {
-            {
-                std::lock_guard lock(queue_mutex);
-                sleeping = false;
-                if (stopping) break;
-                batch.swap(queue);
+    // Runs the time-outs libcurl asked to run at once and hands finished transfers over. After every
+    // call into libcurl.
+    void settle() {
+        int running = 0;
+        do {
+            while (timeout_due) {
+                timeout_due = false;
+                curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
             }
-            for (auto& command : batch) execute(command);
-            batch.clear();
-            int running = 0;
-            curl_multi_perform(multi, &running);
             collect_finished();
-            wake_all();
-            {
-                std::lock_guard lock(queue_mutex);
-                if (stopping) break;
-                if (!queue.empty()) continue;
-                sleeping = true;
-            }
-            curl_multi_poll(multi, nullptr, 0, kPollLimitMs, nullptr);
-        }
-        shut_down();
+        } while (timeout_due);
     }
 
-    void execute(const Command& command) {
-        if (command.op == Op::submit) {
-            begin(command.transfer);
-            return;
+    // ---- libcurl's sockets and timer on asio
+
+    static int on_socket(CURL*, curl_socket_t handle, int what, void* user, void*) {
+        return static_cast<Impl*>(user)->watch(handle, what);
+    }
+
+    int watch(curl_socket_t handle, int what) {
+        const auto found = sockets.find(handle);
+        if (what == CURL_POLL_REMOVE) {
+            if (found == sockets.end()) return 0;
+            found->second->wanted = CURL_POLL_NONE;
+            if (!found->second->owned()) {
+                found->second->close();
+                sockets.erase(found);
+            }
+            return 0;
         }
-        const auto found = active.find(command.transfer.get());
-        if (found == active.end()) return;
-        Active& entry = *found->second;
-        if (command.op == Op::abandon) {
-            release(entry);
+        std::shared_ptr<CurlSocket> socket;
+        if (found != sockets.end()) {
+            socket = found->second;
         } else {
-            curl_easy_pause(entry.easy, CURLPAUSE_CONT);  // may deliver held body bytes at once
+            std::error_code error;
+            socket = CurlSocket::adopt(executor, handle, error);
+            if (!socket) return -1;
+            sockets.emplace(handle, socket);
+        }
+        socket->wanted = what;
+        arm(socket);
+        return 0;
+    }
+
+    // Starts the waits that libcurl wants and that are not pending yet. asio's reactor checks the
+    // socket's state when a wait starts, so readiness that came before the wait is not lost.
+    void arm(const std::shared_ptr<CurlSocket>& socket) {
+        if ((socket->wanted & CURL_POLL_IN) != 0 && !socket->waiting_to_read) {
+            socket->waiting_to_read = true;
+            wait(socket, true);
+        }
+        if ((socket->wanted & CURL_POLL_OUT) != 0 && !socket->waiting_to_write) {
+            socket->waiting_to_write = true;
+            wait(socket, false);
         }
     }
+
+    void wait(const std::shared_ptr<CurlSocket>& socket, bool readable) {
+        socket->async_wait(readable, [engine = weak_from_this(), watched = std::weak_ptr(socket),
+                                      readable](std::error_code error) {
+            if (const auto self = engine.lock()) self->on_ready(watched, readable, error);
+        });
+    }
+
+    void on_ready(const std::weak_ptr<CurlSocket>& watched, bool readable, std::error_code error) {
+        Pass pass(*this);
+        const auto socket = watched.lock();
+        if (!socket || stopped) return;
+        (readable ? socket->waiting_to_read : socket->waiting_to_write) = false;
+        if (error == asio::error::operation_aborted) return;
+        if ((socket->wanted & (readable ? CURL_POLL_IN : CURL_POLL_OUT)) == 0) return;
+        int events = readable ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
+        if (error) events |= CURL_CSELECT_ERR;
+        int running = 0;
+        curl_multi_socket_action(multi, socket->handle(), events, &running);
+        settle();
+        // libcurl only reports changes: a socket it still reads from needs its wait started again. Not
+        // after an error, which would only come back at once; libcurl ends such a transfer itself.
+        const auto still = sockets.find(socket->handle());
+        if (!error && still != sockets.end() && still->second == socket) arm(socket);
+    }
+
+    static curl_socket_t on_open_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+        auto& self = *static_cast<Impl*>(user);
+        if (purpose != CURLSOCKTYPE_IPCXN || address->socktype != SOCK_STREAM) return CURL_SOCKET_BAD;
+        std::error_code error;
+        auto socket = CurlSocket::open(self.executor, address->family, address->protocol, error);
+        if (!socket) return CURL_SOCKET_BAD;
+        auto& slot = self.sockets[socket->handle()];
+        if (slot) slot->close();  // a duplicate watch left behind under a number libcurl reused
+        slot = socket;
+        return socket->handle();
+    }
+
+    static int on_close_socket(void* user, curl_socket_t handle) {
+        auto& self = *static_cast<Impl*>(user);
+        const auto found = self.sockets.find(handle);
+        if (found == self.sockets.end() || !found->second->owned()) return 0;
+        found->second->close();
+        self.sockets.erase(found);
+        return 0;
+    }
+
+    static int on_timer(CURLM*, long timeout_ms, void* user) {
+        static_cast<Impl*>(user)->set_timer(timeout_ms);
+        return 0;
+    }
+
+    void set_timer(long timeout_ms) {
+        const std::uint64_t generation = ++timer_generation;
+        if (timeout_ms < 0) {
+            timer->cancel();
+            return;
+        }
+        if (timeout_ms == 0) {
+            timer->cancel();
+            timeout_due = true;
+            return;
+        }
+        timer->expires_after(std::chrono::milliseconds(timeout_ms));
+        timer->async_wait([engine = weak_from_this(), generation](std::error_code error) {
+            if (error == asio::error::operation_aborted) return;
+            if (const auto self = engine.lock()) self->on_timer_expired(generation);
+        });
+    }
+
+    void on_timer_expired(std::uint64_t generation) {
+        Pass pass(*this);
+        if (stopped || generation != timer_generation) return;
+        timeout_due = true;
+        settle();
+    }
+
+    // ---- transfers
 
     void begin(const std::shared_ptr<HttpTransfer>& transfer) {
         {
             std::lock_guard lock(transfer->mutex);
             if (transfer->abandoned) return;
         }
-        auto timeout = settings.total_timeout;
+        auto timeout = settings->total_timeout;
         if (const auto& deadline = transfer->request.deadline) {
             const auto left = *deadline - std::chrono::steady_clock::now();
             if (left <= std::chrono::steady_clock::duration::zero()) {
-                fail_transfer(*transfer,
+                fail_transfer(transfer,
                               {TransportErrorKind::sending_request, "deadline passed before sending", true});
                 return;
             }
@@ -239,17 +280,17 @@ struct HttpEngine::Impl {
         entry->transfer = transfer;
         entry->easy = take_easy();
         if (entry->easy == nullptr) {
-            fail_transfer(*transfer, {TransportErrorKind::other, "curl_easy_init failed"});
+            fail_transfer(transfer, {TransportErrorKind::other, "curl_easy_init failed"});
             return;
         }
         if (const CURLcode code = configure(*entry, timeout); code != CURLE_OK) {
             put_back_easy(entry->easy);
-            fail_transfer(*transfer, {TransportErrorKind::building_request, curl_easy_strerror(code)});
+            fail_transfer(transfer, {TransportErrorKind::building_request, curl_easy_strerror(code)});
             return;
         }
         if (curl_multi_add_handle(multi, entry->easy) != CURLM_OK) {
             put_back_easy(entry->easy);
-            fail_transfer(*transfer, {TransportErrorKind::other, "curl_multi_add_handle failed"});
+            fail_transfer(transfer, {TransportErrorKind::other, "curl_multi_add_handle failed"});
             return;
         }
         active.emplace(transfer.get(), std::move(entry));
@@ -274,81 +315,22 @@ struct HttpEngine::Impl {
 
     CURLcode configure(Active& entry, std::chrono::milliseconds timeout) {
         CURL* easy = entry.easy;
-        const HttpRequest& request = entry.transfer->request;
-        CURLcode result = CURLE_OK;
+        CURLcode result = set_request_options(easy, entry.transfer->request, entry.transfer->scheme,
+                                              *settings, connect_to.get(), timeout, entry.headers);
         const auto set = [&](CURLoption option, auto value) {
             if (result == CURLE_OK) result = curl_easy_setopt(easy, option, value);
         };
+        void* self = this;
         set(CURLOPT_PRIVATE, static_cast<void*>(&entry));
         set(CURLOPT_ERRORBUFFER, entry.error.data());
-        set(CURLOPT_NOSIGNAL, 1L);
-        set(CURLOPT_URL, request.url.c_str());
-        set(CURLOPT_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-        set(CURLOPT_USERAGENT, settings.user_agent.c_str());
-        set(CURLOPT_FOLLOWLOCATION, 0L);
-        set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-        set(CURLOPT_MAXAGE_CONN, static_cast<long>(settings.idle_connection_lifetime.count()));
-        set(CURLOPT_TCP_KEEPALIVE, 1L);
-        set(CURLOPT_TCP_KEEPIDLE, static_cast<long>(settings.keepalive_idle.count()));
-        if (settings.connect_timeout.count() > 0)
-            set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
-        if (settings.low_speed_bytes_per_second > 0 && settings.low_speed_period.count() > 0) {
-            set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(settings.low_speed_bytes_per_second));
-            set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.low_speed_period.count()));
-        }
-        set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-        set(CURLOPT_SSL_VERIFYPEER, 1L);
-        set(CURLOPT_SSL_VERIFYHOST, 2L);
-        const HttpEnvironment& environment = settings.environment;
-        if (!environment.ca_file.empty()) set(CURLOPT_CAINFO, environment.ca_file.c_str());
-        if (!environment.ca_dir.empty()) set(CURLOPT_CAPATH, environment.ca_dir.c_str());
-        // Always explicit, so that libcurl never consults the environment on its own: an empty proxy
-        // means none.
-        const std::string& proxy =
-            entry.transfer->scheme == UrlScheme::https ? environment.https_proxy : environment.http_proxy;
-        set(CURLOPT_PROXY, proxy.c_str());
-        set(CURLOPT_NOPROXY, environment.no_proxy.c_str());
-        set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        if (connect_to) set(CURLOPT_CONNECT_TO, connect_to.get());
         set(CURLOPT_HEADERFUNCTION, &on_header);
         set(CURLOPT_HEADERDATA, static_cast<void*>(&entry));
         set(CURLOPT_WRITEFUNCTION, &on_body);
         set(CURLOPT_WRITEDATA, static_cast<void*>(&entry));
-
-        if (request.body) {
-            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->bytes.size()));
-            set(CURLOPT_POSTFIELDS, request.body->bytes.data());
-            if (request.method != "POST") set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        } else if (request.method == "GET") {
-            set(CURLOPT_HTTPGET, 1L);
-        } else if (request.method == "HEAD") {
-            set(CURLOPT_NOBODY, 1L);
-        } else if (request.method == "POST") {
-            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-            set(CURLOPT_POSTFIELDS, "");
-        } else {
-            set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        }
-        if (result != CURLE_OK) return result;
-
-        bool listed = true;
-        for (const auto& header : request.headers) {
-            // "Name;" is libcurl's way to send a header with an empty value ("Name:" would remove it).
-            listed =
-                listed && append(entry.headers, header.value.empty() ? header.name + ";"
-                                                                     : header.name + ": " + header.value);
-        }
-        const bool posts = request.body || request.method == "POST";
-        if (posts) {
-            // libcurl would otherwise add its own form type and an "Expect: 100-continue" for large bodies.
-            const bool typed = request.body && !request.body->content_type.empty();
-            listed = listed && append(entry.headers, typed ? "Content-Type: " + request.body->content_type
-                                                           : std::string("Content-Type:"));
-            listed = listed && append(entry.headers, "Expect:");
-        }
-        if (!listed) return CURLE_OUT_OF_MEMORY;
-        if (entry.headers) set(CURLOPT_HTTPHEADER, entry.headers.get());
+        set(CURLOPT_OPENSOCKETFUNCTION, &on_open_socket);
+        set(CURLOPT_OPENSOCKETDATA, self);
+        set(CURLOPT_CLOSESOCKETFUNCTION, &on_close_socket);
+        set(CURLOPT_CLOSESOCKETDATA, self);
         return result;
     }
 
@@ -365,7 +347,7 @@ struct HttpEngine::Impl {
         HttpTransfer& transfer = *entry.transfer;
         {
             std::lock_guard lock(transfer.mutex);
-            if (transfer.abandoned) return length;  // the release command is on its way
+            if (transfer.abandoned) return length;  // the release follows
             if (!transfer.received.empty() && transfer.received.size() + length > kPauseThreshold) {
                 transfer.paused = true;
                 return CURL_WRITEFUNC_PAUSE;  // libcurl keeps this piece and hands it over again on resume
@@ -378,7 +360,7 @@ struct HttpEngine::Impl {
 
     void take_header_line(Active& entry, std::string_view raw) {
         if (entry.head_published) return;  // trailers of a chunked body
-        const std::string_view line = trim(raw);
+        const std::string_view line = trim_header_text(raw);
         if (raw.rfind("HTTP/", 0) == 0) {
             entry.head_lines.clear();
             return;
@@ -400,8 +382,8 @@ struct HttpEngine::Impl {
         }
         const auto colon = line.find(':');
         if (colon == std::string_view::npos) return;
-        entry.head_lines.push_back(
-            {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+        entry.head_lines.push_back({std::string(trim_header_text(line.substr(0, colon))),
+                                    std::string(trim_header_text(line.substr(colon + 1)))});
     }
 
     void publish_head(Active& entry, std::uint16_t status) {
@@ -457,59 +439,46 @@ struct HttpEngine::Impl {
     }
 
     void shut_down() {
-        std::vector<Command> left;
-        {
-            std::lock_guard lock(queue_mutex);
-            left.swap(queue);
-        }
-        for (const auto& command : left) {
-            if (command.op == Op::submit) {
-                fail_transfer(*command.transfer, {TransportErrorKind::other, "the HTTP client has stopped"});
-            }
-        }
-        wake_all();
+        stopped = true;
         while (!active.empty()) {
             Active& entry = *active.begin()->second;
-            fail_transfer(*entry.transfer, {TransportErrorKind::other, "the HTTP client has stopped"});
+            fail_transfer(entry.transfer, stopped_error());
             release(entry);
         }
         for (CURL* easy : idle_easy) curl_easy_cleanup(easy);
         idle_easy.clear();
-        connect_to.reset();
+        // Closes the pooled connections through on_close_socket.
         curl_multi_cleanup(multi);
         multi = nullptr;
+        connect_to.reset();
+        for (auto& [handle, socket] : sockets) socket->close();
+        sockets.clear();
+        // The context may go away after this: no asio object of ours may outlive the stop.
+        timer.reset();
     }
 };
 
-HttpEngine::HttpEngine(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+HttpEngine::HttpEngine(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 HttpEngine::~HttpEngine() {
     stop();
 }
 
-Result<std::shared_ptr<HttpEngine>, std::string> HttpEngine::start(HttpEngineSettings settings) {
-    if (!init_curl_once()) return fail(std::string("curl_global_init failed"));
-    auto impl = std::make_unique<Impl>(std::move(settings));
-    for (const auto& entry : impl->settings.connect_to) {
-        if (!append(impl->connect_to, entry)) return fail(std::string("out of memory"));
-    }
-    impl->multi = curl_multi_init();
-    if (impl->multi == nullptr) return fail(std::string("curl_multi_init failed"));
-    std::shared_ptr<HttpEngine> engine(new HttpEngine(std::move(impl)));
-    try {
-        Impl* raw = engine->impl_.get();
-        engine->impl_->thread = std::thread([raw] { raw->run(); });
-    } catch (const std::system_error& error) {
-        curl_multi_cleanup(engine->impl_->multi);
-        engine->impl_->multi = nullptr;
-        engine->impl_->stopping = true;
-        return fail(std::string("cannot start the HTTP thread: ") + error.what());
-    }
-    return engine;
+Result<std::shared_ptr<HttpEngine>, std::string> HttpEngine::start(
+    std::shared_ptr<const HttpEngineSettings> settings, asio::any_io_executor executor) {
+    auto impl = std::make_shared<Impl>(std::move(settings), std::move(executor));
+    if (auto problem = impl->open()) return fail(std::move(*problem));
+    return std::shared_ptr<HttpEngine>(new HttpEngine(std::move(impl)));
 }
 
 void HttpEngine::submit(const std::shared_ptr<HttpTransfer>& transfer) {
-    impl_->enqueue(Impl::Op::submit, transfer);
+    Impl::Pass pass(*impl_);
+    if (impl_->stopped) {
+        impl_->fail_transfer(transfer, stopped_error());
+        return;
+    }
+    impl_->begin(transfer);
+    impl_->settle();
 }
 
 void HttpEngine::abandon(const std::shared_ptr<HttpTransfer>& transfer) {
@@ -519,23 +488,26 @@ void HttpEngine::abandon(const std::shared_ptr<HttpTransfer>& transfer) {
         transfer->abandoned = true;
         std::string().swap(transfer->received);
     }
-    impl_->enqueue(Impl::Op::abandon, transfer);
+    Impl::Pass pass(*impl_);
+    if (impl_->stopped) return;
+    const auto found = impl_->active.find(transfer.get());
+    if (found == impl_->active.end()) return;
+    impl_->release(*found->second);
+    impl_->settle();
 }
 
 void HttpEngine::resume(const std::shared_ptr<HttpTransfer>& transfer) {
-    impl_->enqueue(Impl::Op::resume, transfer);
+    Impl::Pass pass(*impl_);
+    if (impl_->stopped) return;
+    const auto found = impl_->active.find(transfer.get());
+    if (found == impl_->active.end()) return;
+    curl_easy_pause(found->second->easy, CURLPAUSE_CONT);  // may deliver held body bytes at once
+    impl_->settle();
 }
 
 void HttpEngine::stop() {
-    {
-        std::lock_guard lock(impl_->queue_mutex);
-        if (!impl_->stopping) {
-            impl_->stopping = true;
-            if (impl_->multi != nullptr) curl_multi_wakeup(impl_->multi);
-        }
-    }
-    if (impl_->thread.joinable() && impl_->thread.get_id() != std::this_thread::get_id())
-        impl_->thread.join();
+    Impl::Pass pass(*impl_);
+    if (!impl_->stopped) impl_->shut_down();
 }
 
 }  // namespace velka::net

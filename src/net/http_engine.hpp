@@ -1,37 +1,27 @@
 #pragma once
-// The HTTP client's own thread: one libcurl multi handle drives every transfer, and every libcurl easy
-// and multi call happens on this thread. Tasks talk to it through a command queue (submit, abandon,
-// resume) and hear back through each transfer's shared state and event.
+// One libcurl multi handle driven on an asio execution context: libcurl's sockets and timer are asio
+// waits there, so a reply wakes whichever of the context's threads is free, and the awaiting task
+// usually resumes on that same thread, with no thread of the client's own in between. Each libcurl call
+// runs under the engine's lock on the calling thread and never blocks it (name resolution has libcurl's
+// own thread). Tasks hear back through each transfer's shared state and event.
 
 #include "core/result.hpp"
-#include "net/http_environment.hpp"
+#include "net/curl_request_options.hpp"
 #include "net/http_transfer.hpp"
 
-#include <chrono>
-#include <cstddef>
+#include <asio/any_io_executor.hpp>
+
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace velka::net {
 
-struct HttpEngineSettings {
-    std::string user_agent;
-    std::chrono::milliseconds total_timeout;
-    std::chrono::seconds idle_connection_lifetime;
-    std::chrono::seconds keepalive_idle;
-    HttpEnvironment environment;
-    std::vector<std::string> connect_to;  // libcurl CONNECT_TO entries
-    // Zero: libcurl's defaults (no limit of their own).
-    std::chrono::milliseconds connect_timeout{0};
-    std::size_t low_speed_bytes_per_second = 0;
-    std::chrono::seconds low_speed_period{0};
-};
-
 class HttpEngine {
   public:
-    // Starts the thread; the error text says what could not be set up.
-    static Result<std::shared_ptr<HttpEngine>, std::string> start(HttpEngineSettings settings);
+    // Ready for transfers; the error text says what could not be set up. The executor's context must
+    // outlive the engine's stop(); until then the engine keeps asio objects there.
+    static Result<std::shared_ptr<HttpEngine>, std::string> start(
+        std::shared_ptr<const HttpEngineSettings> settings, asio::any_io_executor executor);
     ~HttpEngine();
     HttpEngine(const HttpEngine&) = delete;
     HttpEngine& operator=(const HttpEngine&) = delete;
@@ -43,14 +33,15 @@ class HttpEngine {
     // Any thread: the reader took the received bytes of a paused transfer, so reading may go on.
     void resume(const std::shared_ptr<HttpTransfer>& transfer);
 
-    // Ends the thread; transfers still running fail. Idempotent; never from the engine's own thread.
+    // Fails the transfers still running, closes every connection and lets go of the context. Any
+    // thread; idempotent.
     void stop();
 
     struct Impl;
 
   private:
-    explicit HttpEngine(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    explicit HttpEngine(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace velka::net

@@ -1,6 +1,7 @@
 #pragma once
-// One request in flight: what the caller's task and the HTTP client's thread share. The client's thread
-// fills it (head, body bytes, the end) and sets `changed`; the task takes from it and waits on `changed`.
+// One request in flight: what the caller's task and the HTTP client's engine share. The engine fills it
+// (head, body bytes, the end) and sets `changed`; the task takes from it and waits on `changed`. The
+// engine may run on another thread of the task's event loop.
 
 #include "net/cross_thread_event.hpp"
 #include "net/http_request.hpp"
@@ -23,19 +24,19 @@ struct HttpResponseHead {
 struct HttpTransfer {
     HttpTransfer(HttpRequest req, UrlScheme url_scheme) : request(std::move(req)), scheme(url_scheme) {}
 
-    // Fixed before the transfer is handed to the client's thread.
+    // Fixed before the transfer is handed to the engine.
     const HttpRequest request;
     const UrlScheme scheme;
 
     CrossThreadEvent changed;
-    // The client's thread only: a wake-up through `changed` is due at the end of its current pass.
+    // Guarded by the engine's lock: a wake-up through `changed` is due at the end of its current pass.
     bool wake_queued = false;
 
     std::mutex mutex;
     // Guarded by mutex:
     std::optional<HttpResponseHead> head;
     std::string received;   // body bytes the reader has not taken yet
-    bool paused = false;    // the client's thread stopped reading until the reader takes `received`
+    bool paused = false;    // the engine stopped reading until the reader takes `received`
     bool complete = false;  // the whole body has arrived
     std::optional<TransportError> failure;
     // The caller gave up (cancelled, over its size cap, or done after the head): libcurl's complaint

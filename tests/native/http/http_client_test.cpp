@@ -172,7 +172,7 @@ TEST_F(HttpClientTest, AnAnnouncedOversizeFailsWithoutWaitingForTheBody) {
 }
 
 TEST_F(HttpClientTest, ABodyLargerThanTheReadAheadArrivesWhole) {
-    // Several MiB make the client's thread pause and resume the transfer while the reader catches up.
+    // Several MiB make the client pause and resume the transfer while the reader catches up.
     std::string body(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
     server_.reply("/big", Reply::text(200, body).chunked(100'000));
@@ -274,6 +274,16 @@ TEST_F(HttpClientTest, ARefusedPortIsANetworkFailure) {
     EXPECT_EQ(fetched.send_error->kind(), TransportErrorKind::sending_request);
     EXPECT_FALSE(fetched.send_error->timed_out());
     EXPECT_EQ(map_transport_error(*fetched.send_error), errors::network());
+}
+
+TEST_F(HttpClientTest, ServesATaskOnAStrandOfAStrand) {
+    // The client drives its transfers on the context under the caller's strands, however nested.
+    server_.reply("/nested", Reply::text(200, "nested"));
+    const auto fetched = run_on(rt_, [](HttpClient& client, std::string url) -> asio::awaitable<Fetched> {
+        auto inner = asio::make_strand(co_await asio::this_coro::executor);
+        co_return co_await asio::co_spawn(inner, fetch(client, get(std::move(url))), asio::use_awaitable);
+    }(*client_, server_.url("/nested")));
+    EXPECT_EQ(fetched.body, "nested");
 }
 
 TEST_F(HttpClientTest, KeepsTheConnectionAliveBetweenRequests) {
