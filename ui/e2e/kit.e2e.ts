@@ -110,8 +110,9 @@ describe('style sheet', () => {
   ] as const)('motion with the preference %s', async (reducedMotion, expected) => {
     const { page } = await openKit({ reducedMotion });
     const motion = await page.evaluate(() => {
-      const skeleton = getComputedStyle(document.querySelector('#kit-skeleton .kv-skeleton')!);
-      const dot = getComputedStyle(document.querySelector('.kv-dot-live')!);
+      // the endless animations run on pseudo-elements (transform and opacity only)
+      const skeleton = getComputedStyle(document.querySelector('#kit-skeleton .kv-skeleton')!, '::after');
+      const dot = getComputedStyle(document.querySelector('.kv-dot-live')!, '::after');
       return {
         iterations: skeleton.animationIterationCount,
         dot: dot.animationIterationCount,
