@@ -2,7 +2,11 @@
 // Catalog figures of the real window: time from process start to the catalog's first full render with
 // 200 servers (every card in the page), against the platform stand-in. Prints figures only.
 //
-//   node bench/catalog-window.mjs <dev build dir> <the build's stand-in port> [runs]    (default 7 runs)
+//   node bench/catalog-window.mjs <dev build dir> <the build's stand-in port> [runs] [modes]
+//
+// runs: default 7. modes: comma-separated, default "chosen" (the rendering mode the launcher picks for
+// this machine); "compositing" and "no-compositing" force the web view's hardware-acceleration policy
+// "always" or "never" (a switch of the probe build) to compare the two. Several modes run interleaved.
 //
 // Runs the probe build (the release code plus the test-only probe plug-in) on a private Xvfb, a guest
 // with a fresh home for every run: a cold start without a saved catalog. Each start has a D-Bus session
@@ -15,6 +19,7 @@ import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } fr
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const port = Number(process.argv[3] ?? 47611);
 const runs = Number(process.argv[4] ?? 7);
+const modes = (process.argv[5] ?? 'chosen').split(',');
 const probe = path.join(buildDir, 'velka-launcher-probe');
 const size = 200;
 
@@ -38,9 +43,11 @@ return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) 
 const { server, platform } = await startPlatform({ port });
 Object.assign(platform.scenario, { catalogSize: size });
 const display = await startDisplay();
-const times = [];
+const times = Object.fromEntries(modes.map((mode) => [mode, []]));
+const policies = Object.fromEntries(modes.map((mode) => [mode, new Set()]));
 try {
-  for (let i = 0; i < runs; i++) {
+  for (let i = 0; i < runs * modes.length; i++) {
+    const mode = modes[i % modes.length];
     const home = privateHome();
     try {
       const scriptFile = path.join(home.root, 'catalog.js');
@@ -55,6 +62,7 @@ exec dbus-run-session -- sh -c 'printf %s velka-bench | gnome-keyring-daemon --u
         LANG: 'en_US.UTF-8',
         VELKA_PROBE_SCRIPT: scriptFile,
         VELKA_PROBE_RESULTS: resultsFile,
+        ...(mode === 'chosen' ? {} : { VELKA_PROBE_RENDERING: mode }),
       });
       const started = Date.now();
       const result = await startLauncher(wrapper, env, 90_000).exited;
@@ -62,11 +70,12 @@ exec dbus-run-session -- sh -c 'printf %s velka-bench | gnome-keyring-daemon --u
       const rendered = lines.find((line) => line.event === 'rendered');
       const cards = lines.flatMap((line) => line.results ?? []).find((check) => check.name === 'cards');
       if (result.code !== 0 || !rendered || !cards?.ok) {
-        console.log(`run ${i + 1}: no full catalog (exit ${result.code}, cards ${cards?.detail ?? '?'})`);
+        console.log(`${mode} run ${i + 1}: no full catalog (exit ${result.code}, cards ${cards?.detail ?? '?'})`);
         continue;
       }
-      times.push(rendered.epochMs - started);
-      console.log(`run ${i + 1}: ${cards.detail} cards rendered after ${rendered.epochMs - started} ms`);
+      times[mode].push(rendered.epochMs - started);
+      policies[mode].add(rendered.acceleration);
+      console.log(`${mode} run ${i + 1}: ${cards.detail} cards rendered after ${rendered.epochMs - started} ms (policy ${rendered.acceleration})`);
     } finally {
       home.remove();
     }
@@ -77,8 +86,13 @@ exec dbus-run-session -- sh -c 'printf %s velka-bench | gnome-keyring-daemon --u
   await new Promise((resolve) => server.close(resolve));
 }
 
-if (times.length) {
-  const sorted = [...times].sort((a, b) => a - b);
+for (const mode of modes) {
+  const values = times[mode];
+  if (!values.length) {
+    console.log(`${mode}: no runs`);
+    continue;
+  }
+  const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  console.log(`process start to full catalog of ${size} servers: median ${median} ms, min ${sorted[0]} ms, max ${sorted.at(-1)} ms (${times.length} runs)`);
+  console.log(`${mode} (policy ${[...policies[mode]].join('/')}): process start to full catalog of ${size} servers: median ${median} ms, min ${sorted[0]} ms, max ${sorted.at(-1)} ms (${values.length} runs)`);
 }

@@ -62,6 +62,29 @@ nlohmann::json window_facts(GtkWindow* window, bool on_screen) {
             {"active", gtk_window_is_active(window) == TRUE}};
 }
 
+// A benchmark compares the two rendering modes on one machine: it forces the one the launcher did not
+// choose. The page has not painted yet when the plug-in sees the window, so the whole run uses it.
+void force_rendering(WebKitWebView* view, const std::string& rendering) {
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    if (rendering == "compositing") {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    } else if (rendering == "no-compositing") {
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
+}
+
+const char* acceleration_name(WebKitWebView* view) {
+    switch (webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(view))) {
+        case WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS:
+            return "always";
+        case WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER:
+            return "never";
+        default:
+            return "on-demand";
+    }
+}
+
 int toplevel_count() {
     GList* list = gtk_window_list_toplevels();
     int count = 0;
@@ -151,6 +174,7 @@ void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Win
     record_window();
     g_timeout_add(100, poll_window, this);
     view_ = window.web_view();
+    force_rendering(view_, env("VELKA_PROBE_RENDERING"));
     WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view_);
     g_signal_connect(manager, "script-message-with-reply-received::velkaProbe", G_CALLBACK(on_probe_message),
                      this);
@@ -272,7 +296,9 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
         reply_json(reply, message,
                    probe.click(request.value("x", 0), request.value("y", 0), request.value("button", 1)));
     } else if (op == "rendered") {
-        probe.append(nlohmann::json{{"event", "rendered"}, {"epochMs", epoch_ms()}}.dump());
+        probe.append(nlohmann::json{
+            {"event", "rendered"}, {"epochMs", epoch_ms()}, {"acceleration", acceleration_name(probe.view_)}}
+                         .dump());
         reply_json(reply, message, true);
     } else {
         reply_json(reply, message, {{"error", "unknown op"}});

@@ -8,6 +8,10 @@
 //   VELKA_PROBE_RESULTS  file the probe appends JSON lines to: one per phase with the script's results,
 //                        {"event":"rendered","epochMs":N} when the page reports its first render, and
 //                        {"done":true} when the script has nothing more to do
+//   VELKA_PROBE_RENDERING "compositing" or "no-compositing": a benchmark's switch that overrides the
+//                        rendering mode the launcher chose for this machine (the web view's
+//                        hardware-acceleration policy "always" or "never"); "rendered" then carries the
+//                        policy in force as "acceleration"
 //
 // The script answers {results: [{name, ok, detail}], then: "wait" | "close" | "foreign", foreignUrl, facts}
 // (facts, any JSON, is copied into the phase's line for the test to read): wait

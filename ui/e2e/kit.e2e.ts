@@ -110,8 +110,9 @@ describe('style sheet', () => {
   ] as const)('motion with the preference %s', async (reducedMotion, expected) => {
     const { page } = await openKit({ reducedMotion });
     const motion = await page.evaluate(() => {
-      const skeleton = getComputedStyle(document.querySelector('#kit-skeleton .kv-skeleton')!);
-      const dot = getComputedStyle(document.querySelector('.kv-dot-live')!);
+      // the endless animations run on pseudo-elements (transform and opacity only)
+      const skeleton = getComputedStyle(document.querySelector('#kit-skeleton .kv-skeleton')!, '::after');
+      const dot = getComputedStyle(document.querySelector('.kv-dot-live')!, '::after');
       return {
         iterations: skeleton.animationIterationCount,
         dot: dot.animationIterationCount,
@@ -120,7 +121,13 @@ describe('style sheet', () => {
       };
     });
     expect(motion).toMatchObject(expected);
-    if (reducedMotion === 'reduce') expect(motion.duration).toBeLessThan(0.001);
+    if (reducedMotion === 'reduce') {
+      expect(motion.duration).toBeLessThan(0.001);
+      // after its one short run the live dot's halo is gone, not left at full size
+      await page.waitForTimeout(50);
+      const halo = await page.evaluate(() => getComputedStyle(document.querySelector('.kv-dot-live')!, '::after').opacity);
+      expect(halo).toBe('0');
+    }
     else expect(motion.duration).toBeCloseTo(1.4);
   });
 });

@@ -1,5 +1,6 @@
 #include "platform/gtk/application.hpp"
 
+#include "platform/gtk/renderer_facts.hpp"
 #include "platform/gtk/web_context.hpp"
 
 namespace velka::platform::gtk {
@@ -49,7 +50,7 @@ Result<Window*, std::string> Application::create_window(const WindowConfig& conf
                                                         NewWindowHandler new_window) {
     if (config.label.empty()) return fail(std::string("a window needs a label"));
     if (window(config.label)) return fail("a window labelled \"" + config.label + "\" already exists");
-    const WindowSetup setup{config, context_, handler_, std::move(new_window), web_context_};
+    const WindowSetup setup{config, context_, handler_, std::move(new_window), web_context_, rendering_mode_};
     windows_.push_back(std::make_unique<Window>(setup));
     Window& created = *windows_.back();
     g_signal_connect(created.gtk_window(), "destroy", G_CALLBACK(on_window_destroyed), this);
@@ -116,6 +117,7 @@ Result<std::unique_ptr<Application>, std::string> Builder::build(FrameworkContex
     // After the plug-ins: a start that the single-instance plug-in ends has no use for the web view's
     // context, the costliest step here.
     app->web_context_ = create_web_context(app->context_);
+    app->rendering_mode_ = choose_rendering_mode(read_renderer_facts());
     return app;
 }
 

@@ -74,6 +74,7 @@ class Application {
     SetupHook setup_;
     runtime::Runtime* runtime_ = nullptr;
     WebKitWebContext* web_context_ = nullptr;
+    RenderingMode rendering_mode_ = RenderingMode::web_view_default;
     GlibMainThread main_thread_;
     std::vector<std::unique_ptr<Window>> windows_;
     std::optional<std::string> setup_error_;

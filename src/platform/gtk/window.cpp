@@ -23,8 +23,11 @@ void paint_background(GtkWidget* window, WebKitWebView* view, const std::string&
     g_object_unref(css);
 }
 
-WebKitSettings* view_settings(bool devtools) {
+WebKitSettings* view_settings(bool devtools, RenderingMode rendering_mode) {
     WebKitSettings* settings = webkit_settings_new();
+    if (rendering_mode == RenderingMode::no_compositing) {
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     webkit_settings_set_enable_developer_extras(settings, devtools ? TRUE : FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
@@ -44,7 +47,7 @@ Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_windo
 
     content_ = webkit_user_content_manager_new();
     if (setup.context.freeze_prototype) install_prototype_freeze(content_);
-    WebKitSettings* settings = view_settings(setup.context.devtools);
+    WebKitSettings* settings = view_settings(setup.context.devtools, setup.rendering_mode);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.web_context,
                                          "user-content-manager", content_, "settings", settings, nullptr));
     g_object_unref(settings);

@@ -7,6 +7,7 @@
 #include "core/result.hpp"
 #include "platform/gtk/framework_context.hpp"
 #include "platform/gtk/message_channel.hpp"
+#include "platform/gtk/rendering_mode.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -28,6 +29,7 @@ struct WindowSetup {
     const CommandHandler& handler;
     NewWindowHandler new_window;
     WebKitWebContext* web_context;
+    RenderingMode rendering_mode = RenderingMode::web_view_default;
 };
 
 class Window {

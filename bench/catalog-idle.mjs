@@ -1,0 +1,142 @@
+#!/usr/bin/env node
+// CPU use of an idle catalog in the real window: the 200-server catalog is shown, nothing happens, and the
+// web process's CPU time is read from /proc over a fixed span. Prints figures only.
+//
+//   node bench/catalog-idle.mjs <dev build dir> <the build's stand-in port> [runs] [modes] [seconds]
+//
+// runs: default 3. modes as in catalog-window.mjs: "chosen" (default; the rendering mode the launcher
+// picks for this machine), "compositing", "no-compositing"; several run interleaved. seconds: the span
+// measured, default 30, after a settling pause of 10 s once the catalog has rendered (latency probes
+// and late images of the first seconds are not idling).
+import { chmodSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { startPlatform } from '../tools/dev-platform/platform.mjs';
+import { delay, killGroup, launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+
+const buildDir = path.resolve(process.argv[2] ?? 'build');
+const port = Number(process.argv[3] ?? 47611);
+const runs = Number(process.argv[4] ?? 3);
+const modes = (process.argv[5] ?? 'chosen').split(',');
+const seconds = Number(process.argv[6] ?? 30);
+const settleMs = 10_000;
+const probe = path.join(buildDir, 'velka-launcher-probe');
+const size = 200;
+const ticksPerSecond = 100; // USER_HZ on Linux
+
+// Browses as a guest, waits until the grid holds every card and has painted, reports it, then waits.
+const script = `
+const probe = window.webkit.messageHandlers.velkaProbe;
+const frame = () => new Promise((r) => requestAnimationFrame(r));
+let cards = 0;
+for (const end = Date.now() + 60000; Date.now() < end; await frame()) {
+  const guest = document.querySelector('.welcome .kv-btn-ghost');
+  if (guest) guest.click();
+  cards = document.querySelectorAll('article.kv-server').length;
+  if (cards >= ${size}) break;
+}
+await frame();
+await frame();
+await probe.postMessage({ op: 'rendered' });
+return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }], then: 'wait' };`;
+
+// {pid: {name, ticks}} of the processes in the group `pgid`.
+function groupCpu(pgid) {
+  const found = {};
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    // fields[0] is the state (field 3); pgrp is field 5, utime 14, stime 15.
+    if (Number(fields[2]) !== pgid) continue;
+    found[entry] = { name, ticks: Number(fields[11]) + Number(fields[12]) };
+  }
+  return found;
+}
+
+// CPU share of one core per process name over the span between two readings.
+function shares(before, after, spanMs) {
+  const byName = {};
+  for (const [pid, { name, ticks }] of Object.entries(after)) {
+    const start = before[pid]?.ticks ?? 0;
+    byName[name] = (byName[name] ?? 0) + (ticks - start) / ticksPerSecond / (spanMs / 1000);
+  }
+  return byName;
+}
+
+async function waitFor(check, timeoutMs) {
+  for (const end = Date.now() + timeoutMs; Date.now() < end; await delay(100)) {
+    const value = check();
+    if (value) return value;
+  }
+  return null;
+}
+
+const { server, platform } = await startPlatform({ port });
+Object.assign(platform.scenario, { catalogSize: size });
+const display = await startDisplay();
+const figures = Object.fromEntries(modes.map((mode) => [mode, []]));
+try {
+  for (let i = 0; i < runs * modes.length; i++) {
+    const mode = modes[i % modes.length];
+    const home = privateHome();
+    try {
+      const scriptFile = path.join(home.root, 'catalog.js');
+      const resultsFile = path.join(home.root, 'results.jsonl');
+      writeFileSync(scriptFile, script);
+      const wrapper = path.join(home.root, 'with-keyring.sh');
+      writeFileSync(wrapper, `#!/bin/sh
+exec dbus-run-session -- sh -c 'printf %s velka-bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$0"' '${probe}'
+`);
+      chmodSync(wrapper, 0o755);
+      const env = launcherEnv(display.display, home, {
+        LANG: 'en_US.UTF-8',
+        VELKA_PROBE_SCRIPT: scriptFile,
+        VELKA_PROBE_RESULTS: resultsFile,
+        ...(mode === 'chosen' ? {} : { VELKA_PROBE_RENDERING: mode }),
+      });
+      const launcher = startLauncher(wrapper, env, 60_000 + settleMs + seconds * 1000);
+      const rendered = await waitFor(() => readResults(resultsFile).find((line) => line.event === 'rendered'), 60_000);
+      if (!rendered) {
+        console.log(`${mode} run ${i + 1}: no full catalog`);
+      } else {
+        await delay(settleMs);
+        const before = groupCpu(launcher.child.pid);
+        const startedAt = Date.now();
+        await delay(seconds * 1000);
+        const byName = shares(before, groupCpu(launcher.child.pid), Date.now() - startedAt);
+        const web = byName.WebKitWebProces ?? 0;
+        const ui = Object.entries(byName)
+          .filter(([name]) => name.startsWith('velka-launcher'))
+          .reduce((sum, [, share]) => sum + share, 0);
+        figures[mode].push({ web, ui });
+        console.log(`${mode} run ${i + 1} (policy ${rendered.acceleration}): web process ${(web * 100).toFixed(1)} % of one core, launcher process ${(ui * 100).toFixed(1)} % over ${seconds} s`);
+      }
+      await killGroup(launcher.child.pid);
+      await launcher.exited;
+    } finally {
+      home.remove();
+    }
+  }
+} finally {
+  await display.stop();
+  server.closeAllConnections?.();
+  await new Promise((resolve) => server.close(resolve));
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+for (const mode of modes) {
+  const values = figures[mode];
+  if (!values.length) {
+    console.log(`${mode}: no runs`);
+    continue;
+  }
+  const web = median(values.map((f) => f.web));
+  const ui = median(values.map((f) => f.ui));
+  console.log(`${mode}: idle catalog of ${size} servers, median CPU over ${seconds} s: web process ${(web * 100).toFixed(1)} % of one core, launcher process ${(ui * 100).toFixed(1)} % (${values.length} runs)`);
+}

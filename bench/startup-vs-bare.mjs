@@ -1,0 +1,108 @@
+#!/usr/bin/env node
+// Start-up of the launcher next to a bare WebKitGTK window (bench/bare-window) that serves the same
+// interface files through the same scheme: time from process start to the window shown and to the
+// interface's first render, cold and warm, in one interleaved run. Prints the medians and the ratios
+// launcher / bare; nothing is asserted.
+//
+//   node bench/startup-vs-bare.mjs [build dir] [runs] [mode]     (defaults: build, 9 runs of each kind)
+//
+// mode: "chosen" (default): the launcher draws in the mode it picks for this machine and the bare window
+// is given the same hardware-acceleration policy; "compositing" or "no-compositing" force it on both.
+//
+// Builds the bare window first (cmake --build <dir> --target velka-bare-window). A cold start has a fresh
+// home (no web view data, no caches); the warm starts of each program share one home of that program,
+// filled by an unmeasured start first. Both run on one private Xvfb with a window manager.
+import { execFileSync } from 'node:child_process';
+import { rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+
+const buildDir = path.resolve(process.argv[2] ?? 'build');
+const runs = Number(process.argv[3] ?? 9);
+const mode = process.argv[4] ?? 'chosen';
+// The bare window's mode for each policy the launcher reports.
+const renderingOf = { never: 'no-compositing', always: 'compositing' };
+execFileSync('cmake', ['--build', buildDir, '--target', 'velka-bare-window'], { stdio: 'ignore' });
+const programs = {
+  launcher: path.join(buildDir, 'velka-launcher-probe'),
+  bare: path.join(buildDir, 'velka-bare-window'),
+};
+
+// Waits for the page's first render, then closes the window (as bench/startup.mjs).
+const script = `
+const probe = window.webkit.messageHandlers.velkaProbe;
+const root = document.getElementById('root');
+while (!root || root.childElementCount === 0) await new Promise((r) => requestAnimationFrame(r));
+await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+await probe.postMessage({ op: 'rendered' });
+return { results: [], then: 'close' };`;
+
+async function measure(display, program, home, rendering) {
+  const scriptFile = path.join(home.root, 'ready.js');
+  const resultsFile = path.join(home.root, 'results.jsonl');
+  writeFileSync(scriptFile, script);
+  rmSync(resultsFile, { force: true });
+  const env = launcherEnv(display.display, home, {
+    VELKA_PROBE_SCRIPT: scriptFile,
+    VELKA_PROBE_RESULTS: resultsFile,
+    ...(rendering ? { VELKA_PROBE_RENDERING: rendering } : {}),
+  });
+  const started = Date.now();
+  const result = await startLauncher(program, env, 60_000).exited;
+  const lines = readResults(resultsFile);
+  const mapped = lines.find((line) => line.event === 'mapped');
+  const rendered = lines.find((line) => line.event === 'rendered');
+  if (result.code !== 0 || !mapped || !rendered) return null;
+  return { shown: mapped.epochMs - started, rendered: rendered.epochMs - started, acceleration: rendered.acceleration };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const times = {};
+const record = (key, time) => {
+  times[key] ??= [];
+  if (time) times[key].push(time);
+};
+
+const display = await startDisplay({ windowManager: true });
+const warmHomes = { launcher: privateHome(), bare: privateHome() };
+try {
+  const forced = mode === 'chosen' ? undefined : mode;
+  const first = await measure(display, programs.launcher, warmHomes.launcher, forced);
+  const rendering = forced ?? renderingOf[first?.acceleration];
+  console.log(`launcher policy ${first?.acceleration ?? '?'}; the bare window draws with ${rendering ?? "WebKit's default"}`);
+  await measure(display, programs.bare, warmHomes.bare, rendering);
+  for (let i = 0; i < runs; i++) {
+    for (const [name, program] of Object.entries(programs)) {
+      const programRendering = name === 'bare' ? rendering : forced;
+      const home = privateHome();
+      try {
+        const time = await measure(display, program, home, programRendering);
+        record(`cold ${name}`, time);
+        console.log(`run ${i + 1} cold ${name}: ${time ? `shown ${time.shown} ms, rendered ${time.rendered} ms` : 'no render reported'}`);
+      } finally {
+        home.remove();
+      }
+      const time = await measure(display, program, warmHomes[name], programRendering);
+      record(`warm ${name}`, time);
+      console.log(`run ${i + 1} warm ${name}: ${time ? `shown ${time.shown} ms, rendered ${time.rendered} ms` : 'no render reported'}`);
+    }
+  }
+} finally {
+  for (const home of Object.values(warmHomes)) home.remove();
+  await display.stop();
+}
+
+for (const kind of ['cold', 'warm']) {
+  for (const what of ['shown', 'rendered']) {
+    const launcher = times[`${kind} launcher`] ?? [];
+    const bare = times[`${kind} bare`] ?? [];
+    if (!launcher.length || !bare.length) {
+      console.log(`${kind} ${what}: not enough runs`);
+      continue;
+    }
+    const l = median(launcher.map((t) => t[what]));
+    const b = median(bare.map((t) => t[what]));
+    const label = what === 'shown' ? 'window shown' : 'first render';
+    console.log(`${kind} ${label}: launcher ${l} ms, bare window ${b} ms, ratio ${(l / b).toFixed(2)}x (medians of ${launcher.length} and ${bare.length} runs)`);
+  }
+}
