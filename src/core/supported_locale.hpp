@@ -1,12 +1,12 @@
 #pragma once
-// The locales the native side accepts from the page. Header-only so that the session and games
-// modules, which the shell itself builds on, can use it without a link-time cycle.
+// The locales the native side accepts from the page: the shell, the session and the games modules all
+// read a locale argument the same way.
 
 #include <array>
 #include <optional>
 #include <string_view>
 
-namespace velka::shell {
+namespace velka {
 
 // Exact, case-sensitive match: anything else (a region part, upper case, blanks) is no locale, and
 // the callers treat no locale as their default.
@@ -19,4 +19,4 @@ constexpr std::optional<std::string_view> supported_locale(std::optional<std::st
     return std::nullopt;
 }
 
-}  // namespace velka::shell
+}  // namespace velka

@@ -1,12 +1,12 @@
-#include "games/unicode_lower.hpp"
+#include "core/unicode_lower.hpp"
 
+#include "core/unicode_lower_table.hpp"
 #include "core/utf8.hpp"
-#include "games/unicode_lower_table.hpp"
 
 #include <algorithm>
 #include <vector>
 
-namespace velka::games {
+namespace velka {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string to_lower_unicode(std::string_view text) {
     return out;
 }
 
-}  // namespace velka::games
+}  // namespace velka

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace velka::games {
+namespace velka {
 
 // Lower-cases UTF-8 text. Ill-formed bytes are kept as they are.
 std::string to_lower_unicode(std::string_view text);
 
-}  // namespace velka::games
+}  // namespace velka

@@ -4,7 +4,7 @@
 
 #include <span>
 
-namespace velka::games::unicode_tables {
+namespace velka::unicode_tables {
 
 // One code point and its full lower-case mapping: one to three code points, unused slots zero.
 struct LowerMapping {
@@ -25,4 +25,4 @@ std::span<const CodePointRange> case_ignorable();
 // Cased code points that are not also Case_Ignorable.
 std::span<const CodePointRange> cased_not_ignorable();
 
-}  // namespace velka::games::unicode_tables
+}  // namespace velka::unicode_tables

@@ -1,6 +1,6 @@
 #include "games/path_text.hpp"
 
-#include "games/unicode_lower.hpp"
+#include "core/unicode_lower.hpp"
 
 #include <algorithm>
 

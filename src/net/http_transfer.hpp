@@ -2,9 +2,9 @@
 // One request in flight: what the caller's task and the HTTP client's thread share. The client's thread
 // fills it (head, body bytes, the end) and sets `changed`; the task takes from it and waits on `changed`.
 
-#include "net/cross_thread_event.hpp"
 #include "net/http_request.hpp"
 #include "net/transport_error.hpp"
+#include "runtime/cross_thread_event.hpp"
 
 #include <cstdint>
 #include <mutex>
@@ -27,7 +27,7 @@ struct HttpTransfer {
     const HttpRequest request;
     const UrlScheme scheme;
 
-    CrossThreadEvent changed;
+    runtime::CrossThreadEvent changed;
     // The client's thread only: a wake-up through `changed` is due at the end of its current pass.
     bool wake_queued = false;
 

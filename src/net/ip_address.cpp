@@ -1,5 +1,6 @@
 #include "net/ip_address.hpp"
 
+#include "core/ascii_case.hpp"
 #include "net/percent_encoding.hpp"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ constexpr std::uint64_t kIpv4NumberCap = std::uint64_t{1} << 33;  // anything at
 
 bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::vector<std::string_view> split_on_dots(std::string_view input) {
@@ -50,7 +47,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
         if (is_ascii_digit(c)) {
             digit = static_cast<unsigned>(c - '0');
         } else if (radix == 16 && is_ascii_hex_digit(c)) {
-            digit = static_cast<unsigned>(ascii_lower(c) - 'a' + 10);
+            digit = static_cast<unsigned>(ascii::to_lower(c) - 'a' + 10);
         } else {
             return std::nullopt;
         }
@@ -117,7 +114,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
         unsigned value = 0;
         std::size_t length = 0;
         while (length < 4 && !eof() && is_ascii_hex_digit(at(p))) {
-            const char c = ascii_lower(at(p));
+            const char c = ascii::to_lower(at(p));
             value = value * 16 + static_cast<unsigned>(is_ascii_digit(c) ? c - '0' : c - 'a' + 10);
             ++p;
             ++length;

@@ -1,5 +1,6 @@
 #include "net/url_host.hpp"
 
+#include "core/ascii_case.hpp"
 #include "net/ip_address.hpp"
 #include "net/percent_encoding.hpp"
 
@@ -7,10 +8,6 @@
 
 namespace velka::net {
 namespace {
-
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // NUL, tab, LF, CR, space and # / : < > ? @ [ \ ] ^ |
 constexpr std::string_view kForbiddenHostCodePoints{"\0\t\n\r #/:<>?@[\\]^|", 17};
@@ -47,7 +44,7 @@ Result<std::string, std::string> domain_to_ascii(std::string domain) {
                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         return fail(std::string("non-ASCII host names are not supported"));
     }
-    std::transform(domain.begin(), domain.end(), domain.begin(), ascii_lower);
+    domain = ascii::to_lower(domain);
     if (has_punycode_label(domain))
         return fail(std::string("internationalised host names are not supported"));
     if (domain.empty()) return fail(std::string("empty host"));

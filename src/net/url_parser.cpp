@@ -2,6 +2,7 @@
 // parser is ASCII, and every non-ASCII byte is percent-encoded by every set, so working on bytes gives the
 // same result as working on code points.
 
+#include "core/ascii_case.hpp"
 #include "net/lossy_utf8.hpp"
 #include "net/percent_encoding.hpp"
 #include "net/url_record.hpp"
@@ -24,23 +25,13 @@ bool is_ascii_alpha(char c) {
 bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
 }
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ascii_lower(x) == ascii_lower(y);
-           });
-}
-
 bool is_single_dot_segment(std::string_view s) {
-    return s == "." || equals_ignoring_ascii_case(s, "%2e");
+    return s == "." || ascii::equals_ignoring_case(s, "%2e");
 }
 
 bool is_double_dot_segment(std::string_view s) {
-    return s == ".." || equals_ignoring_ascii_case(s, ".%2e") || equals_ignoring_ascii_case(s, "%2e.") ||
-           equals_ignoring_ascii_case(s, "%2e%2e");
+    return s == ".." || ascii::equals_ignoring_case(s, ".%2e") || ascii::equals_ignoring_case(s, "%2e.") ||
+           ascii::equals_ignoring_case(s, "%2e%2e");
 }
 
 bool is_windows_drive_letter(std::string_view s) {
@@ -190,7 +181,7 @@ class Parser {
 
     Error scheme_start() {
         if (!eof() && is_ascii_alpha(c_)) {
-            buffer_ += ascii_lower(c_);
+            buffer_ += ascii::to_lower(c_);
             state_ = State::kScheme;
         } else {
             state_ = State::kNoScheme;
@@ -201,7 +192,7 @@ class Parser {
 
     Error scheme() {
         if (!eof() && (is_ascii_alpha(c_) || is_ascii_digit(c_) || c_ == '+' || c_ == '-' || c_ == '.')) {
-            buffer_ += ascii_lower(c_);
+            buffer_ += ascii::to_lower(c_);
             return std::nullopt;
         }
         if (!is(':')) {

@@ -1,13 +1,13 @@
-#include "net/cross_thread_event.hpp"
+#include "runtime/cross_thread_event.hpp"
 
 #include <asio/execution_context.hpp>
 
 #include <unordered_set>
 #include <vector>
 
-namespace velka::net {
+namespace velka::runtime {
 
-namespace detail {
+namespace event_detail {
 
 struct WaitRegistry {
     std::mutex mutex;
@@ -78,26 +78,26 @@ bool complete_wait(const std::shared_ptr<PendingWait>& wait, std::error_code err
     return true;
 }
 
-}  // namespace detail
+}  // namespace event_detail
 
 void CrossThreadEvent::set() {
     std::lock_guard lock(mutex_);
     const auto waiting = std::move(waiting_);
     waiting_.reset();
     // A waiter that was cancelled meanwhile does not take the signal: keep it for the next one.
-    if (!waiting || !detail::complete_wait(waiting, {})) signalled_ = true;
+    if (!waiting || !event_detail::complete_wait(waiting, {})) signalled_ = true;
 }
 
-std::shared_ptr<detail::PendingWait> CrossThreadEvent::start(
-    asio::execution_context& context, std::unique_ptr<detail::ErasedWaitHandler> handler) {
+std::shared_ptr<event_detail::PendingWait> CrossThreadEvent::start(
+    asio::execution_context& context, std::unique_ptr<event_detail::ErasedWaitHandler> handler) {
     std::lock_guard lock(mutex_);
     if (signalled_) {
         signalled_ = false;
         handler->post({});
         return nullptr;
     }
-    waiting_ = detail::register_wait(context, std::move(handler));
+    waiting_ = event_detail::register_wait(context, std::move(handler));
     return waiting_;
 }
 
-}  // namespace velka::net
+}  // namespace velka::runtime

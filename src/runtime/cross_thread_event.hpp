@@ -26,9 +26,9 @@
 #include <system_error>
 #include <utility>
 
-namespace velka::net {
+namespace velka::runtime {
 
-namespace detail {
+namespace event_detail {
 
 // A suspended waiter's handler with the work guard that keeps its executor running.
 class ErasedWaitHandler {
@@ -68,7 +68,7 @@ std::shared_ptr<PendingWait> register_wait(asio::execution_context& context,
 // Posts the wait's handler unless it was completed or dropped already; true when it posted.
 bool complete_wait(const std::shared_ptr<PendingWait>& wait, std::error_code error);
 
-}  // namespace detail
+}  // namespace event_detail
 
 class CrossThreadEvent {
   public:
@@ -90,12 +90,13 @@ class CrossThreadEvent {
                 auto& context = asio::query(asio::get_associated_executor(handler), asio::execution::context);
                 using Handler = decltype(handler);
                 auto wait =
-                    start(context, std::make_unique<detail::WaitHandler<Handler>>(std::move(handler)));
+                    start(context, std::make_unique<event_detail::WaitHandler<Handler>>(std::move(handler)));
                 if (wait && slot.is_connected()) {
                     slot.assign([weak = std::weak_ptr(wait),
                                  hook = std::move(cancel_hook)](asio::cancellation_type) {
                         const auto pending = weak.lock();
-                        if (pending && detail::complete_wait(pending, asio::error::operation_aborted) && hook)
+                        if (pending && event_detail::complete_wait(pending, asio::error::operation_aborted) &&
+                            hook)
                             hook();
                     });
                 }
@@ -105,12 +106,12 @@ class CrossThreadEvent {
 
   private:
     // The wait, when it has to be suspended; null when it completed at once or its context is gone.
-    std::shared_ptr<detail::PendingWait> start(asio::execution_context& context,
-                                               std::unique_ptr<detail::ErasedWaitHandler> handler);
+    std::shared_ptr<event_detail::PendingWait> start(
+        asio::execution_context& context, std::unique_ptr<event_detail::ErasedWaitHandler> handler);
 
     std::mutex mutex_;
     bool signalled_ = false;
-    std::shared_ptr<detail::PendingWait> waiting_;
+    std::shared_ptr<event_detail::PendingWait> waiting_;
 };
 
-}  // namespace velka::net
+}  // namespace velka::runtime

@@ -1,11 +1,11 @@
-#include "shell/supported_locale.hpp"
+#include "core/supported_locale.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace velka::shell {
+namespace velka {
 namespace {
 
 TEST(SupportedLocale, OnlyTheThreeExactTextsAreLocales) {
@@ -29,4 +29,4 @@ TEST(SupportedLocale, OnlyTheThreeExactTextsAreLocales) {
 }
 
 }  // namespace
-}  // namespace velka::shell
+}  // namespace velka

@@ -1,10 +1,10 @@
-#include "games/unicode_lower.hpp"
+#include "core/unicode_lower.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace velka::games {
+namespace velka {
 namespace {
 
 TEST(ToLowerUnicode, FullDefaultMappingOfEveryScript) {
@@ -50,4 +50,4 @@ TEST(ToLowerUnicode, KeepsIllFormedBytes) {
 }
 
 }  // namespace
-}  // namespace velka::games
+}  // namespace velka
