@@ -1,4 +1,4 @@
-#include "update/base64.hpp"
+#include "formats/base64.hpp"
 
 #include <array>
 

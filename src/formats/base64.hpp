@@ -1,7 +1,7 @@
 #pragma once
 // Standard base64 (RFC 4648 section 4) as the update manifest and the minisign files use it.
 
-#include "update/bytes.hpp"
+#include "formats/bytes.hpp"
 
 #include <optional>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "session/callback_request.hpp"
+#include "formats/callback_request.hpp"
 
-#include "net/form_urlencoded.hpp"
-#include "net/lossy_utf8.hpp"
-#include "net/url.hpp"
+#include "formats/form_urlencoded.hpp"
+#include "formats/lossy_utf8.hpp"
+#include "formats/url.hpp"
 
 #include <optional>
 

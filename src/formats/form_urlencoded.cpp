@@ -1,7 +1,7 @@
-#include "net/form_urlencoded.hpp"
+#include "formats/form_urlencoded.hpp"
 
-#include "net/lossy_utf8.hpp"
-#include "net/percent_encoding.hpp"
+#include "formats/lossy_utf8.hpp"
+#include "formats/percent_encoding.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "games/host_rules.hpp"
+#include "formats/host_rules.hpp"
 
 #include <vector>
 

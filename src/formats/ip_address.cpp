@@ -1,7 +1,7 @@
-#include "net/ip_address.hpp"
+#include "formats/ip_address.hpp"
 
 #include "core/ascii_case.hpp"
-#include "net/percent_encoding.hpp"
+#include "formats/percent_encoding.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "net/lossy_utf8.hpp"
+#include "formats/lossy_utf8.hpp"
 
 namespace velka::net {
 namespace {

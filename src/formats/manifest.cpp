@@ -1,7 +1,7 @@
-#include "update/manifest.hpp"
+#include "formats/manifest.hpp"
 
-#include "net/strict_json.hpp"
-#include "net/url.hpp"
+#include "formats/strict_json.hpp"
+#include "formats/url.hpp"
 
 namespace velka::update {
 namespace {

@@ -3,8 +3,8 @@
 // each platform's signed installer package is.
 
 #include "core/result.hpp"
-#include "update/rfc3339.hpp"
-#include "update/semver.hpp"
+#include "formats/rfc3339.hpp"
+#include "formats/semver.hpp"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "update/minisign_key.hpp"
+#include "formats/minisign_key.hpp"
 
-#include "update/base64.hpp"
-#include "update/minisign_text.hpp"
+#include "formats/base64.hpp"
+#include "formats/minisign_text.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A minisign signature file as the update manifest carries it (its `signature`).
 
-#include "update/minisign_key.hpp"
+#include "formats/minisign_key.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "update/minisign_text.hpp"
+#include "formats/minisign_text.hpp"
 
 #include "core/utf8.hpp"
-#include "update/base64.hpp"
+#include "formats/base64.hpp"
 
 namespace velka::update {
 

@@ -1,4 +1,4 @@
-#include "net/percent_encoding.hpp"
+#include "formats/percent_encoding.hpp"
 
 namespace velka::net {
 namespace {

@@ -1,4 +1,4 @@
-#include "update/semver.hpp"
+#include "formats/semver.hpp"
 
 #include <algorithm>
 #include <limits>

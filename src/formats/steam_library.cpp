@@ -1,8 +1,8 @@
-#include "games/steam_library.hpp"
+#include "formats/steam_library.hpp"
 
 #include "core/utf8.hpp"
-#include "games/path_text.hpp"
-#include "games/vdf.hpp"
+#include "formats/path_text.hpp"
+#include "formats/vdf.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "net/url.hpp"
+#include "formats/url.hpp"
 
 #include <utility>
 

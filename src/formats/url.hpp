@@ -5,8 +5,8 @@
 // not carry; such URLs fail to parse.
 
 #include "core/result.hpp"
-#include "net/form_urlencoded.hpp"
-#include "net/url_record.hpp"
+#include "formats/form_urlencoded.hpp"
+#include "formats/url_record.hpp"
 
 #include <cstdint>
 #include <optional>

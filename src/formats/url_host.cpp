@@ -1,8 +1,8 @@
-#include "net/url_host.hpp"
+#include "formats/url_host.hpp"
 
 #include "core/ascii_case.hpp"
-#include "net/ip_address.hpp"
-#include "net/percent_encoding.hpp"
+#include "formats/ip_address.hpp"
+#include "formats/percent_encoding.hpp"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // same result as working on code points.
 
 #include "core/ascii_case.hpp"
-#include "net/lossy_utf8.hpp"
-#include "net/percent_encoding.hpp"
-#include "net/url_record.hpp"
+#include "formats/lossy_utf8.hpp"
+#include "formats/percent_encoding.hpp"
+#include "formats/url_record.hpp"
 
 #include <algorithm>
 #include <array>

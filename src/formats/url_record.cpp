@@ -1,4 +1,4 @@
-#include "net/url_record.hpp"
+#include "formats/url_record.hpp"
 
 namespace velka::net {
 

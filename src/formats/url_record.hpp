@@ -3,7 +3,7 @@
 // callers outside this module use net/url.hpp.
 
 #include "core/result.hpp"
-#include "net/url_host.hpp"
+#include "formats/url_host.hpp"
 
 #include <cstdint>
 #include <optional>

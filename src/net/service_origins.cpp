@@ -1,8 +1,8 @@
 #include "net/service_origins.hpp"
 
 #include "core/ascii_case.hpp"
-#include "net/ip_address.hpp"
-#include "net/url.hpp"
+#include "formats/ip_address.hpp"
+#include "formats/url.hpp"
 
 #include <algorithm>
 #include <array>

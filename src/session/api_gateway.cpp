@@ -1,8 +1,8 @@
 #include "session/api_gateway.hpp"
 
 #include "core/supported_locale.hpp"
-#include "net/strict_json.hpp"
-#include "session/api_routes.hpp"
+#include "formats/api_routes.hpp"
+#include "formats/strict_json.hpp"
 #include "session/bearer.hpp"
 #include "session/token_tasks.hpp"
 

@@ -1,8 +1,8 @@
 #include "session/sign_in_page.hpp"
 
 #include "core/supported_locale.hpp"
-#include "net/lossy_utf8.hpp"
-#include "net/url.hpp"
+#include "formats/lossy_utf8.hpp"
+#include "formats/url.hpp"
 
 #include <array>
 

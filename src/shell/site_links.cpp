@@ -2,8 +2,8 @@
 
 #include "core/ascii_case.hpp"
 #include "core/utf8.hpp"
+#include "formats/url.hpp"
 #include "net/service_origins.hpp"
-#include "net/url.hpp"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // the blocking pool.
 
 #include "core/result.hpp"
-#include "update/bytes.hpp"
+#include "formats/bytes.hpp"
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 // The authenticity check of a downloaded update package, made in memory before anything is written.
 
 #include "core/result.hpp"
-#include "update/bytes.hpp"
+#include "formats/bytes.hpp"
 
 #include <string_view>
 

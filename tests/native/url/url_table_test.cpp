@@ -1,9 +1,9 @@
 // Runs our URL and form-urlencoded code over the table that tools/url-table/generate.mjs made from Node's
 // URL and URLSearchParams answers.
 
-#include "net/form_urlencoded.hpp"
-#include "net/percent_encoding.hpp"
-#include "net/url.hpp"
+#include "formats/form_urlencoded.hpp"
+#include "formats/percent_encoding.hpp"
+#include "formats/url.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
