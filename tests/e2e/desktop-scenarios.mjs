@@ -191,11 +191,15 @@ export async function windowStateRoundTrip(program, guardMs, reportAs) {
     reportChecks(report, second.results);
     const [id2] = visibleWindows(desk.display);
     const firstShown = (launcher) => readResults(launcher.results).find((line) => line.event === 'mapped');
-    const firstSeen = readResults(second.results).find((line) => line.event === 'window');
+    // What the user first sees: the first record of the window on screen (before that, the window manager
+    // is still framing and placing it, and the frame's position means nothing yet).
+    const firstSeen = readResults(second.results).find((line) => line.event === 'window' && line.onScreen);
     report('a restart first shows the window with the restored size and position (no jump after it appears)',
       firstShown(second)?.width === normal.width && firstShown(second)?.height === normal.height &&
         sameBox(firstSeen, normal),
-      `asked for ${firstShown(second)?.width}x${firstShown(second)?.height}, first seen ${box(firstSeen)}, expected ${box(normal)}`);
+      `asked for ${firstShown(second)?.width}x${firstShown(second)?.height}, first seen ${box(firstSeen)}, expected ${box(normal)}\n` +
+        readResults(second.results).filter((line) => ['window', 'mapped'].includes(line.event)).slice(0, 8)
+          .map((line) => JSON.stringify(line)).join('\n'));
     report('a restart restores the size and frame position',
       await until(() => sameBox(second.window(), normal)), `${box(second.window())}, expected ${box(normal)}`);
     const restoredOnScreen = x11Geometry(desk.display, id2);

@@ -103,6 +103,13 @@ gboolean ProbePlugin::window_event(GtkWidget*, GdkEvent*, gpointer self) {
     return FALSE;
 }
 
+gboolean ProbePlugin::window_on_screen(GtkWidget*, GdkEvent*, gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    probe.on_screen_ = true;
+    probe.record_window();
+    return FALSE;
+}
+
 void ProbePlugin::window_focus(GObject*, GParamSpec*, gpointer self) {
     static_cast<ProbePlugin*>(self)->record_window();
 }
@@ -121,6 +128,10 @@ void ProbePlugin::window_destroyed(GtkWidget*, gpointer self) {
 void ProbePlugin::record_window() {
     nlohmann::json line = window_facts(window_);
     line["event"] = "window";
+    // GTK counts the window as mapped once it asked for it; it is on screen only when the X server says so
+    // (MapNotify), after the window manager has framed and placed it. Before that, its frame position is
+    // that of the bare window, which is not yet anywhere the user can see.
+    line["onScreen"] = on_screen_;
     std::string text = line.dump();
     if (text == last_window_record_) return;
     last_window_record_ = text;
@@ -134,6 +145,7 @@ void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Win
     // GDK has taken the new size and state from the event before these handlers run.
     g_signal_connect(window_, "configure-event", G_CALLBACK(window_event), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(window_event), this);
+    g_signal_connect(window_, "map-event", G_CALLBACK(window_on_screen), this);
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(window_focus), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(window_destroyed), this);
     record_window();

@@ -46,6 +46,7 @@ class ProbePlugin final : public platform::gtk::Plugin {
     static gboolean record_first_map(GSignalInvocationHint* hint, guint n_values, const GValue* values,
                                      gpointer self);
     static gboolean window_event(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean window_on_screen(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void window_focus(GObject* window, GParamSpec* property, gpointer self);
     static gboolean poll_window(gpointer self);
     static void window_destroyed(GtkWidget* widget, gpointer self);
@@ -68,6 +69,7 @@ class ProbePlugin final : public platform::gtk::Plugin {
     int navigation_requests_ = 0;
     int context_menu_requests_ = 0;
     bool mapped_ = false;
+    bool on_screen_ = false;
     std::string last_window_record_;
 };
 
