@@ -65,7 +65,9 @@ async function session(program, guardMs) {
     home,
     newHome,
     stateFile: path.join(home.env.XDG_CONFIG_HOME, identifier, '.window-state.json'),
-    // Starts the launcher; `rendered()` once the page has rendered, `exited` when the process has ended.
+    // Starts the launcher; `rendered()` once the page has rendered and the hold script has reported its
+    // checks (they come a moment after the render: reading them earlier would lose them), `exited` when
+    // the process has ended.
     start(inHome = home) {
       const results = path.join(inHome.root, `start-${++starts}.jsonl`);
       const env = launcherEnv(display.display, inHome, {
@@ -78,7 +80,10 @@ async function session(program, guardMs) {
       return {
         results,
         exited: run.exited,
-        rendered: () => until(() => ended || readResults(results).some((line) => line.event === 'rendered'), guardMs),
+        rendered: () => until(() => {
+          const lines = readResults(results);
+          return ended || (lines.some((line) => line.event === 'rendered') && lines.some((line) => line.results));
+        }, guardMs),
         window: () => lastWindow(results),
       };
     },
