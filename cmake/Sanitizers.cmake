@@ -3,8 +3,8 @@
 #
 # Every report is fatal (-fno-sanitize-recover=all): a sanitizer build that keeps going after a report
 # would let a test pass over it. clang 14 cannot compile a C++20 coroutine with UndefinedBehaviorSanitizer
-# ("Cannot represent a difference across sections"), so under clang the files that hold coroutines are
-# built without it (velka_sanitizer_exceptions, called by every module); GCC checks them all.
+# ("Cannot represent a difference across sections"), so under clang the files that hold or instantiate
+# coroutines are built without it (velka_sanitizer_exceptions_in, for every target); GCC checks them all.
 set(VELKA_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined (empty: none)")
 # libFuzzer's instrumentation for the libraries that fuzz targets link (tests/fuzz).
 option(VELKA_FUZZ "Instrument every target for libFuzzer and build the fuzz targets (clang only)" OFF)
@@ -24,7 +24,9 @@ if(_velka_sanitize)
   add_link_options(-fsanitize=${_velka_sanitize})
 endif()
 
-# Under clang with UBSan: the sources of `target` that contain coroutines get UBSan switched off.
+# Under clang with UBSan: the sources of `target` that may compile a coroutine get UBSan switched off. They
+# are told by their text: a coroutine keyword, asio's awaitable or co_spawn, or the runtime's header,
+# whose templates are coroutines.
 # velka_sanitizer_exceptions_in(<dir>) does it for every target defined under a folder.
 function(velka_sanitizer_exceptions target)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT "${VELKA_SANITIZE}" MATCHES "undefined")
@@ -37,7 +39,7 @@ function(velka_sanitizer_exceptions target)
     if(NOT EXISTS ${file})
       continue()
     endif()
-    file(STRINGS ${file} coroutine_lines REGEX "co_await|co_return|co_yield")
+    file(STRINGS ${file} coroutine_lines REGEX "co_await|co_return|co_yield|awaitable|co_spawn|runtime/runtime.hpp")
     if(coroutine_lines)
       set_property(SOURCE ${file} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=undefined)
     endif()
