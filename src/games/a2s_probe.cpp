@@ -13,9 +13,6 @@ namespace velka::games {
 
 namespace {
 
-constexpr std::uint8_t kChallengeOrInfoMask = 0xF7;
-constexpr std::uint8_t kChallengeOrInfo = 0x41;  // 'A' (0x41) and 'I' (0x49) differ in bit 3 only
-
 std::optional<asio::ip::udp::socket> open_connected_socket(const asio::any_io_executor& executor,
                                                            const SocketAddress& target) {
     const asio::ip::udp family = target.ip.is_v6() ? asio::ip::udp::v6() : asio::ip::udp::v4();
@@ -30,11 +27,6 @@ std::optional<asio::ip::udp::socket> open_connected_socket(const asio::any_io_ex
 }
 
 }  // namespace
-
-bool is_a2s_answer(std::span<const std::uint8_t> datagram) {
-    return datagram.size() >= 5 && datagram[0] == 0xFF && datagram[1] == 0xFF && datagram[2] == 0xFF &&
-           datagram[3] == 0xFF && (datagram[4] & kChallengeOrInfoMask) == kChallengeOrInfo;
-}
 
 asio::awaitable<Sample> probe_a2s(SocketAddress target, ProbeTiming timing) {
     try {

@@ -2,6 +2,7 @@
 // Latency by the Source engine's server query: one A2S_INFO request over UDP, timed to the first reply
 // that is an answer to it (the info reply, or the challenge a server sends before it).
 
+#include "formats/a2s_reply.hpp"
 #include "games/probe_sample.hpp"
 
 #include <asio/awaitable.hpp>
@@ -12,15 +13,7 @@
 
 namespace velka::games {
 
-// FF FF FF FF, 'T', "Source Engine Query" and a NUL.
-inline constexpr std::array<std::uint8_t, 25> kA2sInfoQuery = {
-    0xFF, 0xFF, 0xFF, 0xFF, 'T', 'S', 'o', 'u', 'r', 'c', 'e', ' ', 'E',
-    'n',  'g',  'i',  'n',  'e', ' ', 'Q', 'u', 'e', 'r', 'y', 0x00};
-
 inline constexpr std::size_t kA2sReceiveBuffer = 1400;
-
-// A single-packet reply (FF FF FF FF) whose header byte is 'A' (challenge) or 'I' (info).
-bool is_a2s_answer(std::span<const std::uint8_t> datagram);
 
 // Sends the query from a new socket bound to the target family's unspecified address and connected to
 // `target`, then waits up to the limit for an answer, skipping other datagrams. The challenge is not

@@ -1,7 +1,7 @@
 #include "games/game_detection.hpp"
 
-#include "games/path_text.hpp"
-#include "games/steam_library.hpp"
+#include "formats/path_text.hpp"
+#include "formats/steam_library.hpp"
 
 namespace velka::games {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One latency figure from three probes of an address: the best of them, in whole milliseconds.
 
-#include "games/launch_descriptor.hpp"
+#include "formats/launch_descriptor.hpp"
 #include "games/probe_sample.hpp"
 
 #include <asio/awaitable.hpp>

@@ -1,6 +1,6 @@
 #include "games/launch_address.hpp"
 
-#include "games/host_rules.hpp"
+#include "formats/host_rules.hpp"
 
 namespace velka::games {
 

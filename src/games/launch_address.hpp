@@ -3,7 +3,7 @@
 // URI made of it. Both refuse what they cannot vouch for, since the address reaches Steam and the
 // player's clipboard.
 
-#include "games/launch_descriptor.hpp"
+#include "formats/launch_descriptor.hpp"
 
 #include <optional>
 #include <string>

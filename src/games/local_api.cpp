@@ -1,6 +1,6 @@
 #include "games/local_api.hpp"
 
-#include "net/url.hpp"
+#include "formats/url.hpp"
 
 namespace velka::games {
 

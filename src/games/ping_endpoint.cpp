@@ -1,6 +1,6 @@
 #include "games/ping_endpoint.hpp"
 
-#include "games/host_rules.hpp"
+#include "formats/host_rules.hpp"
 
 namespace velka::games {
 

@@ -2,7 +2,7 @@
 // Where a server's latency is measured, as its launch descriptor says: the game server's host with the
 // ping port and protocol (which need not be the game port).
 
-#include "games/launch_descriptor.hpp"
+#include "formats/launch_descriptor.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "games/server_latency.hpp"
 
-#include "games/host_rules.hpp"
+#include "formats/host_rules.hpp"
 #include "games/latency_measurement.hpp"
 #include "games/local_api.hpp"
 #include "games/server_id.hpp"

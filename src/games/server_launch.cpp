@@ -1,11 +1,11 @@
 #include "games/server_launch.hpp"
 
+#include "core/supported_locale.hpp"
 #include "games/detect_games.hpp"
 #include "games/launch_address.hpp"
 #include "games/server_id.hpp"
 #include "runtime/runtime.hpp"
 #include "session/api_gateway.hpp"
-#include "shell/supported_locale.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -58,7 +58,7 @@ asio::awaitable<Result<LaunchOutcome, CommandError>> launch_server(
     if (!is_server_id(server_id)) co_return fail(errors::bad_server());
 
     std::optional<std::string> api_locale;
-    if (const auto known = shell::supported_locale(locale)) api_locale = std::string(*known);
+    if (const auto known = supported_locale(locale)) api_locale = std::string(*known);
     session::ApiCall call{.tokens = tokens,
                           .method = "GET",
                           .path = "/v1/servers/" + server_id + "/launch",

@@ -1,6 +1,6 @@
 #include "games/windows_game_roots.hpp"
 
-#include "games/path_text.hpp"
+#include "formats/path_text.hpp"
 #include "games/registry_text.hpp"
 
 #include <string_view>

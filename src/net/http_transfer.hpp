@@ -3,9 +3,9 @@
 // (head, body bytes, the end) and sets `changed`; the task takes from it and waits on `changed`. The
 // engine may run on another thread of the task's event loop.
 
-#include "net/cross_thread_event.hpp"
 #include "net/http_request.hpp"
 #include "net/transport_error.hpp"
+#include "runtime/cross_thread_event.hpp"
 
 #include <cstdint>
 #include <mutex>
@@ -28,7 +28,7 @@ struct HttpTransfer {
     const HttpRequest request;
     const UrlScheme scheme;
 
-    CrossThreadEvent changed;
+    runtime::CrossThreadEvent changed;
     // Guarded by the engine's lock: a wake-up through `changed` is due at the end of its current pass.
     bool wake_queued = false;
 

@@ -1,7 +1,8 @@
 #include "net/service_origins.hpp"
 
-#include "net/ip_address.hpp"
-#include "net/url.hpp"
+#include "core/ascii_case.hpp"
+#include "formats/ip_address.hpp"
+#include "formats/url.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,13 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kReservedSuffixes = {".invalid", ".example",  ".test",
                                                                ".local",   ".internal", ".localhost"};
 constexpr std::array<std::string_view, 3> kExampleDomains = {"example.com", "example.org", "example.net"};
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
 
 std::string_view strip_brackets(std::string_view host) {
     while (!host.empty() && (host.front() == '[' || host.front() == ']')) host.remove_prefix(1);
@@ -33,13 +27,13 @@ std::string_view strip_trailing_dots(std::string_view host) {
 }
 
 bool is_loopback(std::string_view host) {
-    const auto h = ascii_lower(strip_brackets(host));
+    const auto h = ascii::to_lower(strip_brackets(host));
     return h == "::1" || h == "localhost" || h == "127.0.0.1" || h.ends_with(".localhost");
 }
 
 // Hosts that can never be the platform's public name: reserved, private or literal addresses.
 bool is_non_public_host(std::string_view host) {
-    const auto h = ascii_lower(strip_trailing_dots(strip_brackets(host)));
+    const auto h = ascii::to_lower(strip_trailing_dots(strip_brackets(host)));
     if (h.empty() || h == "localhost") return true;
     for (auto suffix : kReservedSuffixes) {
         if (h.ends_with(suffix)) return true;
@@ -70,7 +64,7 @@ std::optional<std::string> check_base(std::string_view text, std::string_view na
     }
     if (loopback) return std::nullopt;
     if (is_non_public_host(host)) return failure(" must use a public DNS host");
-    if (ascii_lower(strip_trailing_dots(strip_brackets(host))) != ascii_lower(public_host())) {
+    if (!ascii::equals_ignoring_case(strip_trailing_dots(strip_brackets(host)), public_host())) {
         return failure(" must use the KELU Velka public origin");
     }
     return std::nullopt;

@@ -1,10 +1,10 @@
 #include "session/api_gateway.hpp"
 
-#include "net/strict_json.hpp"
-#include "session/api_routes.hpp"
+#include "core/supported_locale.hpp"
+#include "formats/api_routes.hpp"
+#include "formats/strict_json.hpp"
 #include "session/bearer.hpp"
 #include "session/token_tasks.hpp"
-#include "shell/supported_locale.hpp"
 
 #include <utility>
 
@@ -64,7 +64,7 @@ asio::awaitable<Result<ApiResponse, CommandError>> call_api(const SessionService
         if (!authorization) co_return fail(errors::bad_request());
         request.headers.push_back(std::move(*authorization));
     }
-    if (const auto locale = shell::supported_locale(call.locale)) {
+    if (const auto locale = supported_locale(call.locale)) {
         request.headers.push_back({"X-Locale", std::string(*locale)});
     }
     if (call.body) {
@@ -104,7 +104,7 @@ asio::awaitable<Result<nlohmann::ordered_json, CommandError>> api_request(
     if (headers) {
         for (const auto& [name, value] : *headers) {
             if (is_locale_header_name(name)) {
-                if (auto known = shell::supported_locale(value)) locale = std::string(*known);
+                if (auto known = supported_locale(value)) locale = std::string(*known);
                 break;
             }
         }

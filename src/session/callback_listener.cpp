@@ -1,7 +1,7 @@
 #include "session/callback_listener.hpp"
 
+#include "formats/callback_request.hpp"
 #include "runtime/runtime.hpp"
-#include "session/callback_request.hpp"
 #include "session/reply_pages.hpp"
 
 #include <asio/experimental/as_tuple.hpp>

@@ -1,6 +1,6 @@
 #include "session/code_exchange.hpp"
 
-#include "net/strict_json.hpp"
+#include "formats/strict_json.hpp"
 
 #include <asio/experimental/awaitable_operators.hpp>
 

@@ -1,6 +1,6 @@
 #include "session/credential_entry.hpp"
 
-#include "net/url.hpp"
+#include "formats/url.hpp"
 #include "platform/credential_record.hpp"
 #include "session/crypto.hpp"
 

@@ -1,8 +1,8 @@
 #include "session/sign_in_page.hpp"
 
-#include "net/lossy_utf8.hpp"
-#include "net/url.hpp"
-#include "shell/supported_locale.hpp"
+#include "core/supported_locale.hpp"
+#include "formats/lossy_utf8.hpp"
+#include "formats/url.hpp"
 
 #include <array>
 
@@ -34,7 +34,7 @@ std::optional<std::string> host_name(const net::EnvironmentLookup& environment) 
 }  // namespace
 
 std::string authorize_url(std::string_view web_base, std::optional<std::string_view> locale) {
-    const auto language = shell::supported_locale(locale);
+    const auto language = supported_locale(locale);
     std::string url(web_base);
     if (language && *language != "uk") {
         url += "/";

@@ -1,8 +1,9 @@
 #include "shell/site_links.hpp"
 
+#include "core/ascii_case.hpp"
 #include "core/utf8.hpp"
+#include "formats/url.hpp"
 #include "net/service_origins.hpp"
-#include "net/url.hpp"
 
 #include <algorithm>
 #include <array>
@@ -21,13 +22,6 @@ constexpr std::array<std::string_view, 4> kCheckoutHosts = {
     "pay.coingate.com",
     "pay-sandbox.coingate.com",
 };
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
 
 // C0 controls, DEL and the C1 controls (U+0080-U+009F, written C2 80 to C2 9F). Text that is not UTF-8
 // counts as containing one: it cannot be decoded, so it cannot be shown to be clean.
@@ -76,7 +70,7 @@ bool is_allowed_site_path(std::string_view path) {
     if (path.starts_with("//")) return false;
     if (path.find("..") != std::string_view::npos) return false;
     if (path.find('\\') != std::string_view::npos) return false;
-    const auto lowered = ascii_lower(path);
+    const auto lowered = ascii::to_lower(path);
     for (std::string_view encoded : {"%2e", "%2f", "%5c"}) {
         if (lowered.find(encoded) != std::string::npos) return false;
     }

@@ -2,9 +2,9 @@
 // A release newer than the running launcher, as the update check found it: kept whole and installed
 // exactly as found.
 
-#include "net/url.hpp"
+#include "formats/rfc3339.hpp"
+#include "formats/url.hpp"
 #include "update/install_settings.hpp"
-#include "update/rfc3339.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The two primitives of minisign verification: Ed25519 signature checks and BLAKE2b-512 digests.
 
-#include "update/bytes.hpp"
+#include "formats/bytes.hpp"
 
 #include <array>
 #include <cstdint>

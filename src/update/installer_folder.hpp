@@ -4,6 +4,7 @@
 // on the blocking pool.
 
 #include "core/result.hpp"
+#include "formats/bytes.hpp"
 
 #include <filesystem>
 #include <string>

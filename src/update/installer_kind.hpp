@@ -2,7 +2,7 @@
 // What kind of Windows installer a downloaded package is, told by its first bytes alone: the URL and
 // the manifest cannot make a package be started another way.
 
-#include "update/bytes.hpp"
+#include "formats/bytes.hpp"
 
 #include <optional>
 #include <string_view>

@@ -5,7 +5,7 @@
 // run on the blocking pool.
 
 #include "core/result.hpp"
-#include "update/bytes.hpp"
+#include "formats/bytes.hpp"
 #include "update/ed25519.hpp"
 #include "update/installer_folder.hpp"
 

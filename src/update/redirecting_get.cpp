@@ -1,6 +1,6 @@
 #include "update/redirecting_get.hpp"
 
-#include "net/url.hpp"
+#include "formats/url.hpp"
 
 namespace velka::update {
 

@@ -1,6 +1,6 @@
 #include "update/signed_version.hpp"
 
-#include "update/semver.hpp"
+#include "formats/semver.hpp"
 
 namespace velka::update {
 

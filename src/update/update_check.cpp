@@ -1,11 +1,11 @@
 #include "update/update_check.hpp"
 
 #include "core/app_constants.hpp"
-#include "net/url.hpp"
+#include "formats/manifest.hpp"
+#include "formats/semver.hpp"
+#include "formats/url.hpp"
 #include "update/endpoint_template.hpp"
-#include "update/manifest.hpp"
 #include "update/platform_key.hpp"
-#include "update/semver.hpp"
 #include "update/update_url_rule.hpp"
 
 namespace velka::update {

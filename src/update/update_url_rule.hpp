@@ -3,7 +3,7 @@
 // to the update host's artifact folder, over https on the default port, with nothing that could change
 // what is fetched.
 
-#include "net/url.hpp"
+#include "formats/url.hpp"
 
 #include <string_view>
 

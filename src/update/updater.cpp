@@ -1,6 +1,6 @@
 #include "update/updater.hpp"
 
-#include "net/url.hpp"
+#include "formats/url.hpp"
 
 namespace velka::update {
 

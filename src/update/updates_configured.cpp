@@ -1,6 +1,6 @@
 #include "update/updates_configured.hpp"
 
-#include "net/url.hpp"
+#include "formats/url.hpp"
 #include "update/config_template.hpp"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "update/verify_package.hpp"
 
+#include "formats/minisign_key.hpp"
+#include "formats/minisign_signature.hpp"
 #include "update/ed25519.hpp"
-#include "update/minisign_key.hpp"
-#include "update/minisign_signature.hpp"
 #include "update/signed_version.hpp"
 
 namespace velka::update {

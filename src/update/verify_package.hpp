@@ -3,7 +3,7 @@
 // on a package written to disk as it arrived (its digest taken on the way).
 
 #include "core/result.hpp"
-#include "update/bytes.hpp"
+#include "formats/bytes.hpp"
 #include "update/ed25519.hpp"
 
 #include <functional>

@@ -80,7 +80,10 @@ async function session(program, guardMs) {
       return {
         results,
         exited: run.exited,
-        rendered: () => until(() => ended || readResults(results).some((line) => line.results), guardMs),
+        rendered: () => until(() => {
+          const lines = readResults(results);
+          return ended || (lines.some((line) => line.event === 'rendered') && lines.some((line) => line.results));
+        }, guardMs),
         window: () => lastWindow(results),
       };
     },
@@ -198,7 +201,9 @@ export async function windowStateRoundTrip(program, guardMs, reportAs) {
     report('a restart first shows the window with the restored size and position (no jump after it appears)',
       firstShown(second)?.width === normal.width && firstShown(second)?.height === normal.height &&
         sameBox(firstSeen, normal),
-      `asked for ${firstShown(second)?.width}x${firstShown(second)?.height}, first seen ${box(firstSeen)}, expected ${box(normal)}`);
+      `asked for ${firstShown(second)?.width}x${firstShown(second)?.height}, first seen ${box(firstSeen)}, expected ${box(normal)}\n` +
+        readResults(second.results).filter((line) => ['window', 'mapped'].includes(line.event)).slice(0, 8)
+          .map((line) => JSON.stringify(line)).join('\n'));
     report('a restart restores the size and frame position',
       await until(() => sameBox(second.window(), normal)), `${box(second.window())}, expected ${box(normal)}`);
     const restoredOnScreen = x11Geometry(desk.display, id2);

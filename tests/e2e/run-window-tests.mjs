@@ -31,7 +31,9 @@ if (!buildDir || !process.argv.includes('--build')) {
 const probe = path.resolve(buildDir, 'velka-launcher-probe');
 const invalidConfigProbe = path.resolve(buildDir, 'velka-launcher-probe-invalid-config');
 const release = path.resolve(buildDir, 'velka-launcher');
-const guardMs = 90_000;
+// The hang guard of one launcher run. A sanitized build (scripts/suites/32-sanitizers) runs several times
+// slower and sets a longer one.
+const guardMs = Number(process.env.VELKA_WINDOW_GUARD_MS) || 90_000;
 
 // The page's description as the interface declares it, to compare with what the window decoded.
 const indexHtml = readFileSync(path.join(here, '..', '..', 'ui', 'index.html'), 'utf8');

@@ -10,10 +10,16 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Starts a helper that the kernel ends (SIGKILL) when this test process dies, however it dies: setpriv
+// sets the parent-death signal and then becomes the program, under the same process id.
+function spawnTied(program, args, options) {
+  return spawn('setpriv', ['--pdeathsig', 'KILL', '--', program, ...args], options);
+}
+
 // Xvfb on a display it picks itself (-displayfd), optionally with a window manager (needed to close a
 // window the way a user does).
 export async function startDisplay({ windowManager = false } = {}) {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], {
+  const xvfb = spawnTied('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
     detached: true,
   });
@@ -27,7 +33,7 @@ export async function startDisplay({ windowManager = false } = {}) {
   });
   let wm = null;
   if (windowManager) {
-    wm = spawn('openbox', ['--sm-disable'], { stdio: 'ignore', detached: true, env: { ...process.env, DISPLAY: display } });
+    wm = spawnTied('openbox', ['--sm-disable'], { stdio: 'ignore', detached: true, env: { ...process.env, DISPLAY: display } });
   }
   return {
     display,
@@ -52,9 +58,13 @@ export function privateHome() {
   return { root, env, remove: () => rmSync(root, { recursive: true, force: true }) };
 }
 
-// The environment of a launcher run: nothing of the caller's locale or session leaks in.
+// The environment of a launcher run: nothing of the caller's locale or session leaks in. Sanitizer
+// settings do (a sanitized build's suppressions, scripts/suites/32-sanitizers).
 export function launcherEnv(display, home, extra = {}) {
   const env = { PATH: process.env.PATH, DISPLAY: display, ...home.env, ...extra };
+  for (const name of ['ASAN_OPTIONS', 'LSAN_OPTIONS', 'UBSAN_OPTIONS']) {
+    if (process.env[name] !== undefined) env[name] = process.env[name];
+  }
   return env;
 }
 
@@ -84,7 +94,7 @@ export async function killGroup(pgid) {
 // timedOut, stderr, exitedAt (epoch ms)}; after the program itself has ended, its web processes are given a
 // moment to leave and the group is then emptied.
 export function startLauncher(program, env, guardMs, args = []) {
-  const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  const child = spawnTied(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));
   let timedOut = false;

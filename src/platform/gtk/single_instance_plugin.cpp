@@ -7,8 +7,11 @@
 
 namespace velka::platform::gtk {
 
-SingleInstancePlugin::SingleInstancePlugin(Callback on_second_instance, EndProcess end_process)
-    : on_second_instance_(std::move(on_second_instance)), end_process_(std::move(end_process)) {
+SingleInstancePlugin::SingleInstancePlugin(StartInstance start_instance, Callback on_second_instance,
+                                           EndProcess end_process)
+    : start_instance_(std::move(start_instance)),
+      on_second_instance_(std::move(on_second_instance)),
+      end_process_(std::move(end_process)) {
     if (!end_process_) {
         end_process_ = [] {
             std::fflush(nullptr);
@@ -18,21 +21,17 @@ SingleInstancePlugin::SingleInstancePlugin(Callback on_second_instance, EndProce
 }
 
 Result<Ok, std::string> SingleInstancePlugin::initialize(Application& app) {
-    auto settings = single_instance_settings_for_process(app.context().identifier);
-    if (!settings) return Ok{};
-    auto start = start_single_instance(
-        *settings,
-        [this, &app](desktop::Handover handover) {
-            if (on_second_instance_) on_second_instance_(app, handover.arguments, handover.working_directory);
-        },
-        app.main_thread());
+    if (!start_instance_) return Ok{};
+    auto start = start_instance_(app, [this, &app](desktop::Handover handover) {
+        if (on_second_instance_) on_second_instance_(app, handover.arguments, handover.working_directory);
+    });
     if (!start) return Ok{};
     switch (start->role) {
         case desktop::InstanceRole::handed_over:
             end_process_();
             break;
         case desktop::InstanceRole::first:
-            guard_ = std::move(start->guard);
+            stop_listening_ = std::move(start->stop_listening);
             break;
         case desktop::InstanceRole::unreachable_first:
             break;
@@ -41,7 +40,7 @@ Result<Ok, std::string> SingleInstancePlugin::initialize(Application& app) {
 }
 
 void SingleInstancePlugin::loop_ended(Application&) {
-    if (guard_) guard_->stop_listening();
+    if (stop_listening_) stop_listening_();
 }
 
 }  // namespace velka::platform::gtk

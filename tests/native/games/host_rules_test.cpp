@@ -1,4 +1,4 @@
-#include "games/host_rules.hpp"
+#include "formats/host_rules.hpp"
 #include "games/server_id.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "games/launch_descriptor.hpp"
+#include "formats/launch_descriptor.hpp"
 
 #include <gtest/gtest.h>
 

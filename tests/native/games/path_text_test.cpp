@@ -1,4 +1,4 @@
-#include "games/path_text.hpp"
+#include "formats/path_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "games/steam_library.hpp"
+#include "formats/steam_library.hpp"
 
 #include "platform/fake/sandbox_files.hpp"
 #include "temp_folder.hpp"

@@ -1,4 +1,4 @@
-#include "games/vdf.hpp"
+#include "formats/vdf.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/strict_json.hpp"
+#include "formats/strict_json.hpp"
 
 #include <gtest/gtest.h>
 

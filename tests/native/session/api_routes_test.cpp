@@ -1,4 +1,4 @@
-#include "session/api_routes.hpp"
+#include "formats/api_routes.hpp"
 
 #include <gtest/gtest.h>
 

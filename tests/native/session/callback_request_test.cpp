@@ -1,4 +1,4 @@
-#include "session/callback_request.hpp"
+#include "formats/callback_request.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,21 +3,18 @@
 // printing the document it ends on. Only loopback addresses are ever given to it.
 
 #include "platform/opener.hpp"
+#include "support/child_process.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
-
-extern char** environ;
 
 namespace velka::session::testing {
 
@@ -43,27 +40,16 @@ class ChromiumOpener final : public platform::Opener {
         if (folder_.empty()) return fail(std::string("no profile folder"));
         const std::string profile = "--user-data-dir=" + folder_ + "/profile";
         const std::string dom = folder_ + "/dom.html";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, dom.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const char* args[] = {kChromium,
-                              "--headless",
-                              "--no-sandbox",
-                              "--disable-gpu",
-                              "--no-first-run",
-                              "--disable-background-networking",
-                              "--disable-component-update",
-                              "--disable-sync",
-                              profile.c_str(),
-                              "--dump-dom",
-                              uri.c_str(),
-                              nullptr};
-        const int spawned =
-            ::posix_spawn(&pid_, kChromium, &actions, nullptr, const_cast<char* const*>(args), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return fail(std::string("chromium did not start"));
+        const int out = ::open(dom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        process_ = velka::testing::ChildProcess::start(
+            {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync", profile,
+             "--dump-dom", uri},
+            {.out = out, .err = null});
+        if (out >= 0) ::close(out);
+        if (null >= 0) ::close(null);
+        if (!process_) return fail(std::string("chromium did not start"));
         return Ok{};
     }
 
@@ -78,22 +64,13 @@ class ChromiumOpener final : public platform::Opener {
 
   private:
     void wait() {
-        if (pid_ <= 0) return;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > give_up) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        pid_ = -1;
+        if (!process_) return;
+        if (!process_->wait_for(std::chrono::seconds(60))) process_->stop(std::chrono::milliseconds(0));
+        process_.reset();
     }
 
     std::string folder_;
-    pid_t pid_ = -1;
+    std::optional<velka::testing::ChildProcess> process_;
 };
 
 }  // namespace velka::session::testing

@@ -4,7 +4,7 @@
 // server that redirects there, or does nothing at all, as the test asks. Only loopback addresses are
 // ever contacted.
 
-#include "net/url.hpp"
+#include "formats/url.hpp"
 #include "platform/opener.hpp"
 #include "raw_client.hpp"
 #include "session/reply_pages.hpp"

@@ -1,21 +1,19 @@
 #pragma once
 // The platform stand-in (tools/dev-platform, Node) as a child process on a free loopback port, for the
-// tests that go through the real sign-in page and token endpoint. Stopped by its own process id.
+// tests that go through the real sign-in page and token endpoint. It ends with the test, whatever way the
+// test ends (support/child_process.hpp).
 
 #include "fake_browser.hpp"
 #include "raw_client.hpp"
+#include "support/child_process.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
-#include <cstdio>
+
+#include <optional>
 #include <stdexcept>
 #include <string>
-
-extern char** environ;
 
 namespace velka::session::testing {
 
@@ -24,21 +22,11 @@ class StandIn {
     StandIn() {
         int out[2];
         if (::pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string server = std::string(VELKA_REPO_DIR) + "/tools/dev-platform/server.mjs";
-        char node[] = "node";
-        char port_flag[] = "--port";
-        char port[] = "0";
-        char* argv[] = {node, const_cast<char*>(server.c_str()), port_flag, port, nullptr};
-        const int spawned = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
+        process_ = velka::testing::ChildProcess::start({"node", server, "--port", "0"}, {.out = out[1]});
         ::close(out[1]);
-        if (spawned != 0) {
+        if (!process_) {
             ::close(out[0]);
-            pid_ = -1;
             return;
         }
         // "listening on http://127.0.0.1:PORT"
@@ -49,13 +37,7 @@ class StandIn {
         const auto at = line.find("http://");
         if (at != std::string::npos) origin_ = line.substr(at);
     }
-    ~StandIn() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
+    ~StandIn() = default;
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;
 
@@ -81,7 +63,7 @@ class StandIn {
         client.read_all();
     }
 
-    pid_t pid_ = -1;
+    std::optional<velka::testing::ChildProcess> process_;
     std::string origin_;
 };
 

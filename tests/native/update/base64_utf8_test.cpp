@@ -1,5 +1,5 @@
 #include "core/utf8.hpp"
-#include "update/base64.hpp"
+#include "formats/base64.hpp"
 
 #include <gtest/gtest.h>
 

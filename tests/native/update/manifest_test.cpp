@@ -1,4 +1,4 @@
-#include "update/manifest.hpp"
+#include "formats/manifest.hpp"
 
 #include "update/platform_key.hpp"
 

@@ -1,4 +1,4 @@
-#include "update/semver.hpp"
+#include "formats/semver.hpp"
 
 #include "core/app_constants.hpp"
 

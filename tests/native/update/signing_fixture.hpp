@@ -2,8 +2,8 @@
 // Minisign key pairs and signature files made with libsodium at test time, as text in the form the build
 // and the manifest carry them (base64 of the file). No key material is stored anywhere.
 
-#include "update/bytes.hpp"
-#include "update/minisign_key.hpp"
+#include "formats/bytes.hpp"
+#include "formats/minisign_key.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "update/verify_package.hpp"
 
+#include "formats/base64.hpp"
 #include "signing_fixture.hpp"
-#include "update/base64.hpp"
 
 #include <gtest/gtest.h>
 

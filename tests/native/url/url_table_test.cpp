@@ -2,9 +2,9 @@
 // answers of the reference URL and URLSearchParams (the whatwg-url package, which follows the current
 // standard).
 
-#include "net/form_urlencoded.hpp"
-#include "net/percent_encoding.hpp"
-#include "net/url.hpp"
+#include "formats/form_urlencoded.hpp"
+#include "formats/percent_encoding.hpp"
+#include "formats/url.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

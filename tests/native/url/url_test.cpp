@@ -1,7 +1,7 @@
 // What the reference table cannot show: byte input that is not UTF-8, our accessors, and hostile input.
 
-#include "net/url.hpp"
-#include "net/form_urlencoded.hpp"
+#include "formats/url.hpp"
+#include "formats/form_urlencoded.hpp"
 
 #include <gtest/gtest.h>
 

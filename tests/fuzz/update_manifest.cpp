@@ -1,0 +1,30 @@
+// The update manifest: never throws, and what it accepts is internally consistent.
+#include "formats/manifest.hpp"
+#include "formats/url.hpp"
+#include "fuzz_check.hpp"
+
+#include <variant>
+
+using velka::fuzz::require;
+namespace update = velka::update;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto manifest = update::read_manifest(velka::fuzz::as_text(data, size));
+    if (!manifest) return 0;
+    const auto version = update::parse_semver(update::to_string(manifest->version));
+    require(version && *version == manifest->version, "the version's text re-reads to the version");
+    const auto check = [](const update::PackageLink& link) {
+        require(velka::net::parse_url(link.url).ok(), "a package URL parses");
+    };
+    if (const auto* single = std::get_if<update::PackageLink>(&manifest->packages)) {
+        check(*single);
+        require(update::choose_package(*manifest, "windows-x86_64") == *single,
+                "one package serves every platform");
+    } else {
+        for (const auto& [key, link] : std::get<update::PlatformTable>(manifest->packages)) {
+            check(link);
+            require(update::choose_package(*manifest, key) == link, "each platform gets its own entry");
+        }
+    }
+    return 0;
+}
