@@ -1,5 +1,6 @@
 #include "formats/steam_library.hpp"
 
+#include "core/ascii_case.hpp"
 #include "core/utf8.hpp"
 #include "formats/path_text.hpp"
 #include "formats/vdf.hpp"
@@ -15,13 +16,6 @@ namespace {
 // Steam sets this bit of "StateFlags" once an app is fully installed.
 constexpr std::uint32_t kFullyInstalled = 4;
 
-bool equals_ascii_ignoring_case(std::string_view text, std::string_view lower_case) {
-    return text.size() == lower_case.size() &&
-           std::equal(text.begin(), text.end(), lower_case.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
-}
-
 bool is_ascii_digits(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -31,7 +25,7 @@ bool is_ascii_digits(std::string_view text) {
 // level whose values are the paths. Numeric keys further down (a library's app list) name no library.
 bool names_library(const VdfPair& pair, int depth) {
     if (pair.value.empty()) return false;
-    return equals_ascii_ignoring_case(pair.key, "path") || (depth == 1 && is_ascii_digits(pair.key));
+    return ascii::equals_ignoring_case(pair.key, "path") || (depth == 1 && is_ascii_digits(pair.key));
 }
 
 // An installdir is one folder name inside "common": anything that could lead elsewhere is refused.
@@ -50,9 +44,9 @@ ManifestFacts read_manifest(std::string_view text) {
     for (std::string_view line : split_lines(text)) {
         std::optional<VdfPair> pair = parse_vdf_pair(line);
         if (!pair) continue;
-        if (equals_ascii_ignoring_case(pair->key, "installdir")) {
+        if (ascii::equals_ignoring_case(pair->key, "installdir")) {
             if (is_acceptable_installdir(pair->value)) facts.installdir = std::move(pair->value);
-        } else if (equals_ascii_ignoring_case(pair->key, "stateflags")) {
+        } else if (ascii::equals_ignoring_case(pair->key, "stateflags")) {
             facts.state_flags = parse_state_flags(pair->value);
         }
     }

@@ -1,21 +1,12 @@
 #include "net/curl_request_options.hpp"
 
+#include "core/ascii_case.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <system_error>
 
 namespace velka::net {
-
-namespace {
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-}  // namespace
 
 bool append(Slist& list, const std::string& line) {
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
@@ -107,8 +98,8 @@ std::optional<std::uint64_t> announced_length(std::string_view method, std::uint
     if (method == "HEAD" || status == 204 || status == 304) return 0;
     std::optional<std::uint64_t> length;
     for (const auto& header : headers) {
-        if (equals_ignoring_case(header.name, "transfer-encoding")) return std::nullopt;
-        if (!equals_ignoring_case(header.name, "content-length")) continue;
+        if (ascii::equals_ignoring_case(header.name, "transfer-encoding")) return std::nullopt;
+        if (!ascii::equals_ignoring_case(header.name, "content-length")) continue;
         std::uint64_t value = 0;
         const char* first = header.value.data();
         const char* last = first + header.value.size();

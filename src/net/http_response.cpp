@@ -1,5 +1,7 @@
 #include "net/http_response.hpp"
 
+#include "core/ascii_case.hpp"
+
 #include "net/http_engine.hpp"
 
 #include <asio/use_awaitable.hpp>
@@ -8,17 +10,6 @@
 #include <functional>
 
 namespace velka::net {
-
-namespace {
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-}  // namespace
 
 HttpResponse::HttpResponse(std::shared_ptr<HttpEngine> engine, std::shared_ptr<HttpTransfer> transfer,
                            HttpResponseHead head)
@@ -41,7 +32,7 @@ HttpResponse::~HttpResponse() {
 
 std::optional<std::string_view> HttpResponse::header(std::string_view name) const {
     for (const auto& header : head_.headers) {
-        if (equals_ignoring_case(header.name, name)) return std::string_view(header.value);
+        if (ascii::equals_ignoring_case(header.name, name)) return std::string_view(header.value);
     }
     return std::nullopt;
 }
