@@ -92,13 +92,13 @@ class CrossThreadEvent {
                 auto wait =
                     start(context, std::make_unique<event_detail::WaitHandler<Handler>>(std::move(handler)));
                 if (wait && slot.is_connected()) {
-                    slot.assign([weak = std::weak_ptr(wait),
-                                 hook = std::move(cancel_hook)](asio::cancellation_type) {
-                        const auto pending = weak.lock();
-                        if (pending && event_detail::complete_wait(pending, asio::error::operation_aborted) &&
-                            hook)
-                            hook();
-                    });
+                    slot.assign(
+                        [weak = std::weak_ptr(wait), hook = std::move(cancel_hook)](asio::cancellation_type) {
+                            const auto pending = weak.lock();
+                            if (pending &&
+                                event_detail::complete_wait(pending, asio::error::operation_aborted) && hook)
+                                hook();
+                        });
                 }
             },
             token, on_cancel);

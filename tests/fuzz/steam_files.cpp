@@ -19,7 +19,11 @@ class InputFiles final : public velka::platform::FileAccess {
     explicit InputFiles(std::string_view content) : content_(content) {}
     bool is_directory(const std::string&) override { return true; }
     bool is_file(const std::string&) override { return true; }
-    std::optional<std::string> read_file(const std::string&) override { return std::string(content_); }
+    // Like the real back-ends: a file over the reader's cap counts as unreadable.
+    std::optional<std::string> read_file(const std::string&, std::size_t max_bytes) override {
+        if (content_.size() > max_bytes) return std::nullopt;
+        return std::string(content_);
+    }
 
   private:
     std::string_view content_;
