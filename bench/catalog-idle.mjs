@@ -8,9 +8,10 @@
 // picks for this machine), "compositing", "no-compositing"; several run interleaved. seconds: the span
 // measured, default 30, after a settling pause of 10 s once the catalog has rendered (latency probes
 // and late images of the first seconds are not idling).
-import { chmodSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../tools/dev-platform/platform.mjs';
+import { keyringWrapper } from '../tests/e2e/road-kit.mjs';
 import { delay, killGroup, launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
@@ -89,11 +90,7 @@ try {
       const scriptFile = path.join(home.root, 'catalog.js');
       const resultsFile = path.join(home.root, 'results.jsonl');
       writeFileSync(scriptFile, script);
-      const wrapper = path.join(home.root, 'with-keyring.sh');
-      writeFileSync(wrapper, `#!/bin/sh
-exec dbus-run-session -- sh -c 'printf %s velka-bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$0"' '${probe}'
-`);
-      chmodSync(wrapper, 0o755);
+      const wrapper = keyringWrapper(home, probe);
       const env = launcherEnv(display.display, home, {
         LANG: 'en_US.UTF-8',
         VELKA_PROBE_SCRIPT: scriptFile,

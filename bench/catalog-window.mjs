@@ -11,9 +11,10 @@
 // Runs the probe build (the release code plus the test-only probe plug-in) on a private Xvfb, a guest
 // with a fresh home for every run: a cold start without a saved catalog. Each start has a D-Bus session
 // with an unlocked gnome-keyring, as on a desktop.
-import { chmodSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../tools/dev-platform/platform.mjs';
+import { keyringWrapper } from '../tests/e2e/road-kit.mjs';
 import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
@@ -53,11 +54,7 @@ try {
       const scriptFile = path.join(home.root, 'catalog.js');
       const resultsFile = path.join(home.root, 'results.jsonl');
       writeFileSync(scriptFile, script);
-      const wrapper = path.join(home.root, 'with-keyring.sh');
-      writeFileSync(wrapper, `#!/bin/sh
-exec dbus-run-session -- sh -c 'printf %s velka-bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$0"' '${probe}'
-`);
-      chmodSync(wrapper, 0o755);
+      const wrapper = keyringWrapper(home, probe);
       const env = launcherEnv(display.display, home, {
         LANG: 'en_US.UTF-8',
         VELKA_PROBE_SCRIPT: scriptFile,

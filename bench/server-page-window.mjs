@@ -8,9 +8,10 @@
 // Each run is a fresh guest start of the probe build on a private Xvfb, with a D-Bus session and an
 // unlocked gnome-keyring as on a desktop; it lets the catalog settle (its latencies measured) for two
 // seconds, then opens the page three times (the first open, then twice more after Back).
-import { chmodSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../tools/dev-platform/platform.mjs';
+import { keyringWrapper } from '../tests/e2e/road-kit.mjs';
 import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
@@ -63,11 +64,7 @@ try {
       const scriptFile = path.join(home.root, 'server-page.js');
       const resultsFile = path.join(home.root, 'results.jsonl');
       writeFileSync(scriptFile, script);
-      const wrapper = path.join(home.root, 'with-keyring.sh');
-      writeFileSync(wrapper, `#!/bin/sh
-exec dbus-run-session -- sh -c 'printf %s velka-bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$0"' '${probe}'
-`);
-      chmodSync(wrapper, 0o755);
+      const wrapper = keyringWrapper(home, probe);
       const env = launcherEnv(display.display, home, {
         LANG: 'en_US.UTF-8',
         VELKA_PROBE_SCRIPT: scriptFile,
