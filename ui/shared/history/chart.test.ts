@@ -3,7 +3,7 @@ import { bucketReadout, slotLabel } from './bucketReadout';
 import { chartFormats, kyivHour } from './chartFormats';
 import { chartPaths, chartScale } from './chartGeometry';
 import { chartTicks } from './chartTicks';
-import { historyFixture, measured, unmeasured, type PointSpec } from './historyFixture';
+import { historyFixture, measured, unmeasured, type PointOverrides } from './historyFixture';
 import { pluralWord, ukPluralIndex } from './plural';
 import { uptimeClass } from './uptimeClass';
 
@@ -72,7 +72,7 @@ describe('slot labels and the readout', () => {
   });
 
   const at = '2026-01-14T10:00:00Z';
-  it.each<[string, PointSpec, string]>([
+  it.each<[string, PointOverrides, string]>([
     ['no samples', { samples: 0, players: 3, onlineRatio: 1 }, 'no data'],
     ['down all the slot', { onlineRatio: 0, players: null }, 'server unavailable'],
     ['no count and no ratio', { players: null, onlineRatio: null }, 'no data'],
@@ -80,19 +80,19 @@ describe('slot labels and the readout', () => {
     ['up all the slot', { players: 12, onlineRatio: 1 }, 'up to 12 players'],
     ['partly up', { players: 1, onlineRatio: 0.756 }, 'up to 1 player, up 76% of the time'],
     ['a count without a ratio', { players: 7, onlineRatio: null }, 'up to 7 players'],
-  ])('%s', (_, spec, state) => {
-    const point = { at, players: 10, maxPlayers: 50, onlineRatio: 1, samples: 30, ...spec };
+  ])('%s', (_, override, state) => {
+    const point = { at, players: 10, maxPlayers: 50, onlineRatio: 1, samples: 30, ...override };
     expect(bucketReadout(point, 30, en)).toBe(`14/01, 12:00–12:30: ${state}`);
   });
 
-  it.each<[PointSpec, string]>([
+  it.each<[PointOverrides, string]>([
     [{ samples: 0 }, 'history-up-none'],
     [{ onlineRatio: null }, 'history-up-none'],
     [{ onlineRatio: 1 }, 'history-up-ok'],
     [{ onlineRatio: 0.01 }, 'history-up-part'],
     [{ onlineRatio: 0 }, 'history-up-down'],
-  ])('uptimeClass of %j is %s', (spec, className) => {
-    expect(uptimeClass({ at, players: 1, maxPlayers: 2, onlineRatio: 1, samples: 1, ...spec })).toBe(className);
+  ])('uptimeClass of %j is %s', (override, className) => {
+    expect(uptimeClass({ at, players: 1, maxPlayers: 2, onlineRatio: 1, samples: 1, ...override })).toBe(className);
   });
 });
 

@@ -1,12 +1,12 @@
 import type { HistoryRange } from '../contract/enums';
 import type { HistoryPoint, ServerHistory } from '../contract/servers';
 
-export type PointSpec = Partial<Omit<HistoryPoint, 'at'>>;
+export type PointOverrides = Partial<Omit<HistoryPoint, 'at'>>;
 
-// A history of consecutive slots from `from`; each spec fills one slot (a measured, fully up slot with 10
+// A history of consecutive slots from `from`; each override fills one slot (a measured, fully up slot with 10
 // players and 30 samples unless it says otherwise).
 export function historyFixture(
-  specs: readonly PointSpec[],
+  overrides: readonly PointOverrides[],
   { range = '24h', bucketMinutes = range === '24h' ? 30 : 120, from = '2026-01-14T12:00:00Z', maxPlayers = 50 }: {
     range?: HistoryRange;
     bucketMinutes?: number;
@@ -15,13 +15,13 @@ export function historyFixture(
   } = {},
 ): ServerHistory {
   const start = Date.parse(from);
-  const points = specs.map((spec, index) => ({
+  const points = overrides.map((override, index) => ({
     at: new Date(start + index * bucketMinutes * 60_000).toISOString(),
     players: 10,
     maxPlayers,
     onlineRatio: 1,
     samples: 30,
-    ...spec,
+    ...override,
   }));
   const counted = points.filter((p) => p.players !== null).map((p) => p.players as number);
   return {
@@ -42,7 +42,7 @@ export function historyFixture(
 }
 
 // n empty-handed slots: what the chart gets before monitoring ever reached the server.
-export const unmeasured = (n: number): PointSpec[] =>
+export const unmeasured = (n: number): PointOverrides[] =>
   Array.from({ length: n }, () => ({ players: null, maxPlayers: null, onlineRatio: null, samples: 0 }));
 
-export const measured = (n: number, spec: PointSpec = {}): PointSpec[] => Array.from({ length: n }, () => ({ ...spec }));
+export const measured = (n: number, override: PointOverrides = {}): PointOverrides[] => Array.from({ length: n }, () => ({ ...override }));
