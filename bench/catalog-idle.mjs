@@ -8,11 +8,10 @@
 // picks for this machine), "compositing", "no-compositing"; several run interleaved. seconds: the span
 // measured, default 30, after a settling pause of 10 s once the catalog has rendered (latency probes
 // and late images of the first seconds are not idling).
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { startPlatform } from '../tools/dev-platform/platform.mjs';
-import { keyringWrapper } from '../tests/e2e/road-kit.mjs';
-import { delay, killGroup, launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+import { delay, killGroup, privateHome } from '../tests/e2e/window-harness.mjs';
+import { median, renderingEnv, startOnDesktop, withStandIn } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const port = Number(process.argv[3] ?? 47611);
@@ -78,27 +77,18 @@ async function waitFor(check, timeoutMs) {
   return null;
 }
 
-const { server, platform } = await startPlatform({ port });
-Object.assign(platform.scenario, { catalogSize: size });
-const display = await startDisplay();
 const figures = Object.fromEntries(modes.map((mode) => [mode, []]));
-try {
+await withStandIn(port, async ({ display, platform }) => {
+  Object.assign(platform.scenario, { catalogSize: size });
   for (let i = 0; i < runs * modes.length; i++) {
     const mode = modes[i % modes.length];
     const home = privateHome();
     try {
-      const scriptFile = path.join(home.root, 'catalog.js');
-      const resultsFile = path.join(home.root, 'results.jsonl');
-      writeFileSync(scriptFile, script);
-      const wrapper = keyringWrapper(home, probe);
-      const env = launcherEnv(display.display, home, {
-        LANG: 'en_US.UTF-8',
-        VELKA_PROBE_SCRIPT: scriptFile,
-        VELKA_PROBE_RESULTS: resultsFile,
-        ...(mode === 'chosen' ? {} : { VELKA_PROBE_RENDERING: mode }),
+      const { launcher, results } = startOnDesktop(probe, display, home, script, {
+        env: renderingEnv(mode),
+        guardMs: 60_000 + settleMs + seconds * 1000,
       });
-      const launcher = startLauncher(wrapper, env, 60_000 + settleMs + seconds * 1000);
-      const rendered = await waitFor(() => readResults(resultsFile).find((line) => line.event === 'rendered'), 60_000);
+      const rendered = await waitFor(() => results().find((line) => line.event === 'rendered'), 60_000);
       if (!rendered) {
         console.log(`${mode} run ${i + 1}: no full catalog`);
       } else {
@@ -120,13 +110,8 @@ try {
       home.remove();
     }
   }
-} finally {
-  await display.stop();
-  server.closeAllConnections?.();
-  await new Promise((resolve) => server.close(resolve));
-}
+});
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 for (const mode of modes) {
   const values = figures[mode];
   if (!values.length) {

@@ -11,11 +11,9 @@
 // Runs the probe build (the release code plus the test-only probe plug-in) on a private Xvfb, a guest
 // with a fresh home for every run: a cold start without a saved catalog. Each start has a D-Bus session
 // with an unlocked gnome-keyring, as on a desktop.
-import { writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { startPlatform } from '../tools/dev-platform/platform.mjs';
-import { keyringWrapper } from '../tests/e2e/road-kit.mjs';
-import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+import { privateHome } from '../tests/e2e/window-harness.mjs';
+import { renderingEnv, startOnDesktop, summary, withStandIn } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const port = Number(process.argv[3] ?? 47611);
@@ -41,29 +39,18 @@ await frame();
 await probe.postMessage({ op: 'rendered' });
 return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }], then: 'close' };`;
 
-const { server, platform } = await startPlatform({ port });
-Object.assign(platform.scenario, { catalogSize: size });
-const display = await startDisplay();
 const times = Object.fromEntries(modes.map((mode) => [mode, []]));
 const policies = Object.fromEntries(modes.map((mode) => [mode, new Set()]));
-try {
+await withStandIn(port, async ({ display, platform }) => {
+  Object.assign(platform.scenario, { catalogSize: size });
   for (let i = 0; i < runs * modes.length; i++) {
     const mode = modes[i % modes.length];
     const home = privateHome();
     try {
-      const scriptFile = path.join(home.root, 'catalog.js');
-      const resultsFile = path.join(home.root, 'results.jsonl');
-      writeFileSync(scriptFile, script);
-      const wrapper = keyringWrapper(home, probe);
-      const env = launcherEnv(display.display, home, {
-        LANG: 'en_US.UTF-8',
-        VELKA_PROBE_SCRIPT: scriptFile,
-        VELKA_PROBE_RESULTS: resultsFile,
-        ...(mode === 'chosen' ? {} : { VELKA_PROBE_RENDERING: mode }),
-      });
       const started = Date.now();
-      const result = await startLauncher(wrapper, env, 90_000).exited;
-      const lines = readResults(resultsFile);
+      const { launcher, results } = startOnDesktop(probe, display, home, script, { env: renderingEnv(mode), guardMs: 90_000 });
+      const result = await launcher.exited;
+      const lines = results();
       const rendered = lines.find((line) => line.event === 'rendered');
       const cards = lines.flatMap((line) => line.results ?? []).find((check) => check.name === 'cards');
       if (result.code !== 0 || !rendered || !cards?.ok) {
@@ -77,19 +64,8 @@ try {
       home.remove();
     }
   }
-} finally {
-  await display.stop();
-  server.closeAllConnections?.();
-  await new Promise((resolve) => server.close(resolve));
-}
+});
 
 for (const mode of modes) {
-  const values = times[mode];
-  if (!values.length) {
-    console.log(`${mode}: no runs`);
-    continue;
-  }
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  console.log(`${mode} (policy ${[...policies[mode]].join('/')}): process start to full catalog of ${size} servers: median ${median} ms, min ${sorted[0]} ms, max ${sorted.at(-1)} ms (${values.length} runs)`);
+  console.log(summary(`${mode} (policy ${[...policies[mode]].join('/')}): process start to full catalog of ${size} servers`, times[mode]));
 }

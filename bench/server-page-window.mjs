@@ -8,11 +8,9 @@
 // Each run is a fresh guest start of the probe build on a private Xvfb, with a D-Bus session and an
 // unlocked gnome-keyring as on a desktop; it lets the catalog settle (its latencies measured) for two
 // seconds, then opens the page three times (the first open, then twice more after Back).
-import { writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { startPlatform } from '../tools/dev-platform/platform.mjs';
-import { keyringWrapper } from '../tests/e2e/road-kit.mjs';
-import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+import { privateHome } from '../tests/e2e/window-harness.mjs';
+import { startOnDesktop, summary, withStandIn } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const port = Number(process.argv[3] ?? 47611);
@@ -53,25 +51,15 @@ for (let i = 0; i < ${opens}; i++) {
 }
 return { results: [{ name: 'opens', ok: times.length === ${opens}, detail: '', times }], then: 'close' };`;
 
-const { server: http } = await startPlatform({ port });
-const display = await startDisplay();
 const first = [];
 const later = [];
-try {
+await withStandIn(port, async ({ display }) => {
   for (let i = 0; i < runs; i++) {
     const home = privateHome();
     try {
-      const scriptFile = path.join(home.root, 'server-page.js');
-      const resultsFile = path.join(home.root, 'results.jsonl');
-      writeFileSync(scriptFile, script);
-      const wrapper = keyringWrapper(home, probe);
-      const env = launcherEnv(display.display, home, {
-        LANG: 'en_US.UTF-8',
-        VELKA_PROBE_SCRIPT: scriptFile,
-        VELKA_PROBE_RESULTS: resultsFile,
-      });
-      const result = await startLauncher(wrapper, env, 120_000).exited;
-      const opened = readResults(resultsFile).flatMap((line) => line.results ?? []).find((check) => check.name === 'opens');
+      const { launcher, results } = startOnDesktop(probe, display, home, script, { guardMs: 120_000 });
+      const result = await launcher.exited;
+      const opened = results().flatMap((line) => line.results ?? []).find((check) => check.name === 'opens');
       if (result.code !== 0 || !opened?.ok) {
         console.log(`run ${i + 1}: the page did not render fully ${opens} times (exit ${result.code}, ${opened?.times?.length ?? 0} opens)`);
         continue;
@@ -83,16 +71,7 @@ try {
       home.remove();
     }
   }
-} finally {
-  await display.stop();
-  http.closeAllConnections?.();
-  await new Promise((resolve) => http.close(resolve));
-}
+});
 
-const summary = (label, times) => {
-  if (!times.length) return;
-  const sorted = [...times].sort((a, b) => a - b);
-  console.log(`${label}: median ${sorted[Math.floor(sorted.length / 2)]} ms, min ${sorted[0]} ms, max ${sorted.at(-1)} ms (${times.length} opens)`);
-};
-summary('server page, first open: Details click to full render', first);
-summary('server page, later opens: Details click to full render', later);
+console.log(summary('server page, first open: Details click to full render', first, 'opens'));
+console.log(summary('server page, later opens: Details click to full render', later, 'opens'));

@@ -13,9 +13,9 @@
 // home (no web view data, no caches); the warm starts of each program share one home of that program,
 // filled by an unmeasured start first. Both run on one private Xvfb with a window manager.
 import { execFileSync } from 'node:child_process';
-import { rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+import { privateHome, startDisplay } from '../tests/e2e/window-harness.mjs';
+import { measureFirstRender, median, renderingEnv } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const runs = Number(process.argv[3] ?? 9);
@@ -28,35 +28,7 @@ const programs = {
   bare: path.join(buildDir, 'velka-bare-window'),
 };
 
-// Waits for the page's first render, then closes the window (as bench/startup.mjs).
-const script = `
-const probe = window.webkit.messageHandlers.velkaProbe;
-const root = document.getElementById('root');
-while (!root || root.childElementCount === 0) await new Promise((r) => requestAnimationFrame(r));
-await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-await probe.postMessage({ op: 'rendered' });
-return { results: [], then: 'close' };`;
-
-async function measure(display, program, home, rendering) {
-  const scriptFile = path.join(home.root, 'ready.js');
-  const resultsFile = path.join(home.root, 'results.jsonl');
-  writeFileSync(scriptFile, script);
-  rmSync(resultsFile, { force: true });
-  const env = launcherEnv(display.display, home, {
-    VELKA_PROBE_SCRIPT: scriptFile,
-    VELKA_PROBE_RESULTS: resultsFile,
-    ...(rendering ? { VELKA_PROBE_RENDERING: rendering } : {}),
-  });
-  const started = Date.now();
-  const result = await startLauncher(program, env, 60_000).exited;
-  const lines = readResults(resultsFile);
-  const mapped = lines.find((line) => line.event === 'mapped');
-  const rendered = lines.find((line) => line.event === 'rendered');
-  if (result.code !== 0 || !mapped || !rendered) return null;
-  return { shown: mapped.epochMs - started, rendered: rendered.epochMs - started, acceleration: rendered.acceleration };
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const measure = (display, program, home, rendering) => measureFirstRender(program, display, home, renderingEnv(rendering));
 const times = {};
 const record = (key, time) => {
   times[key] ??= [];

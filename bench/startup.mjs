@@ -10,55 +10,24 @@
 // A cold start has a fresh home (no web view data, no window state); the warm starts share one home that
 // an unmeasured start has filled first. Under Xvfb a cold start also compiles the software renderer's
 // shaders, which Mesa then caches in the home's cache folder: most of the difference between the two.
-import { rmSync, statSync, writeFileSync } from 'node:fs';
+import { rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { launcherEnv, privateHome, readResults, startDisplay, startLauncher } from '../tests/e2e/window-harness.mjs';
+import { privateHome, startDisplay } from '../tests/e2e/window-harness.mjs';
+import { measureFirstRender, summary } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const runs = Number(process.argv[3] ?? 7);
 const probe = path.join(buildDir, 'velka-launcher-probe');
 const release = path.join(buildDir, 'velka-launcher');
 
-// Waits for the page's first render, then closes the window.
-const script = `
-const probe = window.webkit.messageHandlers.velkaProbe;
-const root = document.getElementById('root');
-while (!root || root.childElementCount === 0) await new Promise((r) => requestAnimationFrame(r));
-await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-await probe.postMessage({ op: 'rendered' });
-return { results: [], then: 'close' };`;
-
-// One start in `home`: {shown, rendered} in ms after the process was started, or null.
-async function measure(display, home) {
-  const scriptFile = path.join(home.root, 'ready.js');
-  const resultsFile = path.join(home.root, 'results.jsonl');
-  writeFileSync(scriptFile, script);
-  rmSync(resultsFile, { force: true });
-  const env = launcherEnv(display.display, home, { VELKA_PROBE_SCRIPT: scriptFile, VELKA_PROBE_RESULTS: resultsFile });
-  const started = Date.now();
-  const result = await startLauncher(probe, env, 60_000).exited;
-  const lines = readResults(resultsFile);
-  const mapped = lines.find((line) => line.event === 'mapped');
-  const rendered = lines.find((line) => line.event === 'rendered');
-  if (result.code !== 0 || !mapped || !rendered) return null;
-  return { shown: mapped.epochMs - started, rendered: rendered.epochMs - started };
-}
-
-function summary(label, values) {
-  if (!values.length) return `${label}: no runs`;
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  return `${label}: median ${median} ms, min ${sorted[0]} ms, max ${sorted.at(-1)} ms (${values.length} runs)`;
-}
-
 async function series(kind, display, homeFor) {
   const times = [];
   for (let i = 0; i < runs; i++) {
     const { home, done } = homeFor();
     try {
-      const time = await measure(display, home);
+      const time = await measureFirstRender(probe, display, home);
       console.log(`${kind} run ${i + 1}: ${time ? `window shown after ${time.shown} ms, first render after ${time.rendered} ms` : 'no render reported'}`);
       if (time) times.push(time);
     } finally {
@@ -77,7 +46,7 @@ try {
   });
   const shared = privateHome();
   try {
-    await measure(display, shared);
+    await measureFirstRender(probe, display, shared);
     await series('warm', display, () => ({ home: shared, done: () => {} }));
   } finally {
     shared.remove();
