@@ -15,6 +15,23 @@ await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
 await probe.postMessage({ op: 'rendered' });
 return { results: [], then: 'close' };`;
 
+// Browses as a guest, waits until the grid holds `size` cards and has painted, reports that moment, then
+// closes the window or (`then` "wait") leaves it open.
+export const fullCatalogScript = (size, then) => `
+const probe = window.webkit.messageHandlers.velkaProbe;
+const frame = () => new Promise((r) => requestAnimationFrame(r));
+let cards = 0;
+for (const end = Date.now() + 60000; Date.now() < end; await frame()) {
+  const guest = document.querySelector('.welcome .kv-btn-ghost');
+  if (guest) guest.click();
+  cards = document.querySelectorAll('article.kv-server').length;
+  if (cards >= ${size}) break;
+}
+await frame();
+await frame();
+await probe.postMessage({ op: 'rendered' });
+return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }], then: '${then}' };`;
+
 // The environment that forces a rendering mode: "compositing" or "no-compositing" set the web view's
 // hardware-acceleration policy; "chosen" (or nothing) leaves the launcher's own pick.
 export const renderingEnv = (mode) => (mode && mode !== 'chosen' ? { VELKA_PROBE_RENDERING: mode } : {});

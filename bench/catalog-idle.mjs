@@ -11,7 +11,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { delay, killGroup, privateHome } from '../tests/e2e/window-harness.mjs';
-import { median, renderingEnv, startOnDesktop, withStandIn } from './bench-kit.mjs';
+import { fullCatalogScript, median, renderingEnv, startOnDesktop, withStandIn } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const port = Number(process.argv[3] ?? 47611);
@@ -23,21 +23,7 @@ const probe = path.join(buildDir, 'velka-launcher-probe');
 const size = 200;
 const ticksPerSecond = 100; // USER_HZ on Linux
 
-// Browses as a guest, waits until the grid holds every card and has painted, reports it, then waits.
-const script = `
-const probe = window.webkit.messageHandlers.velkaProbe;
-const frame = () => new Promise((r) => requestAnimationFrame(r));
-let cards = 0;
-for (const end = Date.now() + 60000; Date.now() < end; await frame()) {
-  const guest = document.querySelector('.welcome .kv-btn-ghost');
-  if (guest) guest.click();
-  cards = document.querySelectorAll('article.kv-server').length;
-  if (cards >= ${size}) break;
-}
-await frame();
-await frame();
-await probe.postMessage({ op: 'rendered' });
-return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }], then: 'wait' };`;
+const script = fullCatalogScript(size, 'wait');
 
 // {pid: {name, ticks}} of the processes in the group `pgid`.
 function groupCpu(pgid) {

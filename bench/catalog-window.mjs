@@ -13,7 +13,7 @@
 // with an unlocked gnome-keyring, as on a desktop.
 import path from 'node:path';
 import { privateHome } from '../tests/e2e/window-harness.mjs';
-import { renderingEnv, startOnDesktop, summary, withStandIn } from './bench-kit.mjs';
+import { fullCatalogScript, renderingEnv, startOnDesktop, summary, withStandIn } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
 const port = Number(process.argv[3] ?? 47611);
@@ -22,22 +22,7 @@ const modes = (process.argv[5] ?? 'chosen').split(',');
 const probe = path.join(buildDir, 'velka-launcher-probe');
 const size = 200;
 
-// Browses as a guest, waits until the grid holds every card and has painted, reports that moment.
-const script = `
-const probe = window.webkit.messageHandlers.velkaProbe;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const frame = () => new Promise((r) => requestAnimationFrame(r));
-let cards = 0;
-for (const end = Date.now() + 60000; Date.now() < end; await frame()) {
-  const guest = document.querySelector('.welcome .kv-btn-ghost');
-  if (guest) guest.click();
-  cards = document.querySelectorAll('article.kv-server').length;
-  if (cards >= ${size}) break;
-}
-await frame();
-await frame();
-await probe.postMessage({ op: 'rendered' });
-return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }], then: 'close' };`;
+const script = fullCatalogScript(size, 'close');
 
 const times = Object.fromEntries(modes.map((mode) => [mode, []]));
 const policies = Object.fromEntries(modes.map((mode) => [mode, new Set()]));
