@@ -24,7 +24,7 @@ async function stress(cmd, total, concurrency) {
     `${answered} answered; first other reply: ${other}`);
 }
 
-check('the embedded page renders into #root', await waitForFirstRender(probe));
+check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
 await stress('app_info', 100000, 20);
 await stress('cancel_sign_in', 5000, 20);
 return { results, then: 'close' };

@@ -9,7 +9,7 @@ const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), d
 //INCLUDE render.js
 //INCLUDE channel.js
 
-check('the embedded page renders into #root', await waitForFirstRender(probe));
+check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
 const state = await probe.postMessage({ op: 'state' });
 check('the window is shown', state.toplevels === 1, JSON.stringify(state));
 

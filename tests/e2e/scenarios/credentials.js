@@ -10,7 +10,7 @@ const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), d
 //INCLUDE render.js
 //INCLUDE channel.js
 
-check('the embedded page renders into #root', await waitForFirstRender(probe));
+check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
 
 if (ctx.closeWhileWaiting) {
   // A call to a silent Secret Service waits for the store's own limit, unless an earlier call that overran

@@ -16,7 +16,7 @@ async function shows(seen) {
   return seen();
 }
 
-check('the embedded page renders into #root', await waitForFirstRender(probe));
+check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
 const status = await call({ cmd: 'auth_status', args: {} });
 const heading = () => document.querySelector('h1')?.textContent ?? '';
 if (ctx.expect === 'welcome') {

@@ -9,7 +9,7 @@ const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), d
 //INCLUDE channel.js
 
 if (phase === 'app') {
-  check('the embedded page renders into #root', await waitForFirstRender(probe));
+  check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
   const reply = await call({ cmd: 'app_info', args: {} });
   check('app_info is answered on the application origin', reply?.ok === true, JSON.stringify(reply));
   check('without LANG the page language is not "C"', navigator.language === 'en-US', navigator.language);

@@ -5,4 +5,4 @@ const probe = window.webkit.messageHandlers.velkaProbe;
 //INCLUDE render.js
 
 const rendered = await waitForFirstRender(probe);
-return { results: [{ name: 'the embedded page renders into #root', ok: rendered, detail: '' }], then: 'wait' };
+return { results: [{ name: 'the embedded page renders into #root', ok: rendered, detail: firstRenderStall }], then: 'wait' };

@@ -144,7 +144,7 @@ async function restart() {
 }
 
 const rendered = await waitForFirstRender(probe);
-check('the embedded page renders into #root', rendered);
+check('the embedded page renders into #root', rendered, firstRenderStall);
 try {
   if (ctx.step === 'road') await road();
   else if (ctx.step === 'restart') await restart();

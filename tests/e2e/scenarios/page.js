@@ -26,7 +26,7 @@ function nextViolation() {
 //INCLUDE channel.js
 
 const rendered = await waitForFirstRender(probe);
-check('the embedded page renders into #root', rendered);
+check('the embedded page renders into #root', rendered, firstRenderStall);
 check('the page is served from the application origin', location.href === 'velka://app/index.html', location.href);
 check('the window opens with the configured inner size 1180 x 760', innerWidth === 1180 && innerHeight === 760,
   `${innerWidth} x ${innerHeight}`);

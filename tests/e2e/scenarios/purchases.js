@@ -141,7 +141,7 @@ async function purchases() {
 }
 
 const rendered = await waitForFirstRender(probe);
-check('the embedded page renders into #root', rendered);
+check('the embedded page renders into #root', rendered, firstRenderStall);
 try {
   await purchases();
 } catch (error) {

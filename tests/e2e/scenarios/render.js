@@ -1,20 +1,37 @@
 // Shared by the scenarios: resolves once the interface has rendered into #root and painted, then tells the
-// probe (which records the moment for the start-up benchmark).
-async function waitForFirstRender(probe) {
+// probe (which records the moment for the start-up benchmark). Each wait is bounded: a start that never
+// renders answers false within `ms` and leaves in `firstRenderStall` what it was still waiting for, instead
+// of running into the runner's guard with no check written at all.
+let firstRenderStall = '';
+async function waitForFirstRender(probe, ms = 90000) {
   const root = document.getElementById('root');
-  if (!root) return false;
-  if (root.childElementCount === 0) {
-    await new Promise((resolve) => {
-      const observer = new MutationObserver(() => {
-        if (root.childElementCount > 0) {
-          observer.disconnect();
-          resolve();
-        }
-      });
-      observer.observe(root, { childList: true });
-    });
+  if (!root) {
+    firstRenderStall = 'the page has no #root';
+    return false;
   }
-  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  await probe.postMessage({ op: 'rendered' });
-  return true;
+  const within = async (waitingFor, promise) => {
+    let timer;
+    const limit = new Promise((resolve) => (timer = setTimeout(() => resolve(false), ms)));
+    const done = await Promise.race([promise.then(() => true), limit]);
+    clearTimeout(timer);
+    if (!done) {
+      firstRenderStall = `still waiting for ${waitingFor} after ${ms} ms (#root has ${root.childElementCount} children, the page is ${document.visibilityState})`;
+    }
+    return done;
+  };
+  const children = new Promise((resolve) => {
+    if (root.childElementCount > 0) return resolve();
+    const observer = new MutationObserver(() => {
+      if (root.childElementCount > 0) {
+        observer.disconnect();
+        resolve();
+      }
+    });
+    observer.observe(root, { childList: true });
+  });
+  return (
+    (await within('the interface to render into #root', children)) &&
+    (await within('two animation frames', new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))) &&
+    (await within("the probe's answer", probe.postMessage({ op: 'rendered' })))
+  );
 }

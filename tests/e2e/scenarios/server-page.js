@@ -145,7 +145,7 @@ async function signedIn() {
 }
 
 const rendered = await waitForFirstRender(probe);
-check('the embedded page renders into #root', rendered);
+check('the embedded page renders into #root', rendered, firstRenderStall);
 try {
   if (ctx.step === 'server-guest') await guest();
   else await signedIn();

@@ -199,7 +199,7 @@ async function signedOut() {
 const steps = { settings: firstStart, restart, signedOut };
 
 const rendered = await waitForFirstRender(probe);
-check('the embedded page renders into #root', rendered);
+check('the embedded page renders into #root', rendered, firstRenderStall);
 try {
   await steps[ctx.step]();
 } catch (error) {

@@ -41,7 +41,7 @@ function watch(find) {
   };
 }
 
-check('the embedded page renders into #root', await waitForFirstRender(probe));
+check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
 
 // 1. The interface's own round, watched from the main layout without an account.
 const installingWatch = watch(() => document.querySelector('.side-update-button[aria-busy=true]'));
