@@ -28,7 +28,6 @@ const programs = {
   bare: path.join(buildDir, 'velka-bare-window'),
 };
 
-const measure = (display, program, home, rendering) => measureFirstRender(program, display, home, renderingEnv(rendering));
 const times = {};
 const record = (key, time) => {
   times[key] ??= [];
@@ -39,22 +38,22 @@ const display = await startDisplay({ windowManager: true });
 const warmHomes = { launcher: privateHome(), bare: privateHome() };
 try {
   const forced = mode === 'chosen' ? undefined : mode;
-  const first = await measure(display, programs.launcher, warmHomes.launcher, forced);
+  const first = await measureFirstRender(programs.launcher, display, warmHomes.launcher, renderingEnv(forced));
   const rendering = forced ?? renderingOf[first?.acceleration];
   console.log(`launcher policy ${first?.acceleration ?? '?'}; the bare window draws with ${rendering ?? "WebKit's default"}`);
-  await measure(display, programs.bare, warmHomes.bare, rendering);
+  await measureFirstRender(programs.bare, display, warmHomes.bare, renderingEnv(rendering));
   for (let i = 0; i < runs; i++) {
     for (const [name, program] of Object.entries(programs)) {
       const programRendering = name === 'bare' ? rendering : forced;
       const home = privateHome();
       try {
-        const time = await measure(display, program, home, programRendering);
+        const time = await measureFirstRender(program, display, home, renderingEnv(programRendering));
         record(`cold ${name}`, time);
         console.log(`run ${i + 1} cold ${name}: ${time ? `shown ${time.shown} ms, rendered ${time.rendered} ms` : 'no render reported'}`);
       } finally {
         home.remove();
       }
-      const time = await measure(display, program, warmHomes[name], programRendering);
+      const time = await measureFirstRender(program, display, warmHomes[name], renderingEnv(programRendering));
       record(`warm ${name}`, time);
       console.log(`run ${i + 1} warm ${name}: ${time ? `shown ${time.shown} ms, rendered ${time.rendered} ms` : 'no render reported'}`);
     }
