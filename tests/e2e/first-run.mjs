@@ -13,7 +13,7 @@ import { promisify } from 'node:util';
 import { chmodSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
-import { here, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
+import { exitDetail, here, launcherEnv, privateHome, probeScript, readResults, startDisplay, startLauncher } from './window-harness.mjs';
 
 const argument = (name) => {
   const i = process.argv.indexOf(name);
@@ -63,7 +63,7 @@ async function start(step, { display, command, context }) {
       for (const check of line.results ?? []) report(step, check.name, check.ok, check.detail);
     }
     report(step, 'the window closes and the process ends with exit code 0', !result.timedOut && result.code === 0,
-      result.timedOut ? `no exit within ${guardMs} ms` : `code ${result.code} signal ${result.signal}\n${result.stderr}`);
+      exitDetail(result, guardMs, resultsFile));
   } finally {
     home.remove();
   }

@@ -180,6 +180,8 @@ void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Win
                      this);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "velkaProbe", nullptr);
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
     // Emission hooks see every request, also those the launcher's own handlers stop.
     for (const char* signal : {"decide-policy", "create", "context-menu"}) {
         g_signal_add_emission_hook(g_signal_lookup(signal, WEBKIT_TYPE_WEB_VIEW), 0, count_page_request, this,
@@ -205,12 +207,33 @@ gboolean ProbePlugin::count_page_request(GSignalInvocationHint* hint, guint n_va
 
 void ProbePlugin::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
     auto& probe = *static_cast<ProbePlugin*>(self);
+    static constexpr const char* stages[] = {"started", "redirected", "committed", "finished"};
+    probe.append(nlohmann::json{{"event", "load"}, {"stage", stages[event]}, {"epochMs", epoch_ms()}}.dump());
     if (event != WEBKIT_LOAD_FINISHED || probe.phase_started_) return;
     probe.phase_started_ = true;
     probe.run_phase();
 }
 
+gboolean ProbePlugin::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                     gpointer self) {
+    static_cast<ProbePlugin*>(self)->append(nlohmann::json{
+        {"event", "load-failed"},
+        {"uri", uri ? uri : ""},
+        {"error", error ? error->message : ""}}.dump());
+    return FALSE;
+}
+
+void ProbePlugin::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                            gpointer self) {
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
+                                                                           : "terminated by the application";
+    static_cast<ProbePlugin*>(self)->append(
+        nlohmann::json{{"event", "web-process-terminated"}, {"reason", why}}.dump());
+}
+
 void ProbePlugin::run_phase() {
+    append(nlohmann::json{{"event", "phase"}, {"phase", phase_}, {"epochMs", epoch_ms()}}.dump());
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&arguments, "{sv}", "phase", g_variant_new_string(phase_.c_str()));
@@ -295,6 +318,12 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
     } else if (op == "click") {
         reply_json(reply, message,
                    probe.click(request.value("x", 0), request.value("y", 0), request.value("button", 1)));
+    } else if (op == "progress") {
+        // A step's checks as the page writes them: a start the guard ends still shows how far it came.
+        probe.append(nlohmann::json{
+            {"event", "progress"}, {"name", request.value("name", "")}, {"ok", request.value("ok", false)}}
+                         .dump());
+        reply_json(reply, message, true);
     } else if (op == "rendered") {
         probe.append(nlohmann::json{
             {"event", "rendered"}, {"epochMs", epoch_ms()}, {"acceleration", acceleration_name(probe.view_)}}

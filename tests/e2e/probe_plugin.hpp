@@ -23,11 +23,15 @@
 // onScreen telling whether the window manager has put the window on screen: mapped and not minimized;
 // looked at on the window's events and every 100 ms, since the window manager may move the frame after the
 // last event), and
-// {"event":"created"} when the framework creates a window; a start that ends before any window exists appends
-// none of them. Through the test handler "velkaProbe" it can ask for {op: "state"} (visible top-level
-// windows, the view's address, new-window, navigation and context-menu requests seen, whether developer
-// extras are on), {op: "click", x, y, button} (a real pointer click at a point of the view, so that the page
-// sees a user gesture) and report {op: "rendered"}.
+// {"event":"load","stage":...} at each step of a page load, {"event":"load-failed"} and
+// {"event":"web-process-terminated","reason":...} when the page's process ends under it, {"event":"phase"}
+// when a phase's script starts, and {"event":"created"} when the framework creates a window; a start that
+// ends before any window exists appends none of them. Through the test handler "velkaProbe" it can ask for
+// {op: "state"} (visible top-level windows, the view's address, new-window, navigation and context-menu
+// requests seen, whether developer extras are on), {op: "click", x, y, button} (a real pointer click at a
+// point of the view, so that the page sees a user gesture) and report {op: "rendered"} and {op: "progress",
+// name, ok} (appended as {"event":"progress"}: a check as the page writes it, so that a start the runner's
+// guard ends shows how far its script came).
 
 #include "platform/gtk/plugin.hpp"
 
@@ -45,6 +49,10 @@ class ProbePlugin final : public platform::gtk::Plugin {
 
   private:
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error,
+                                   gpointer self);
+    static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self);
     static void on_script_done(GObject* view, GAsyncResult* result, gpointer self);
     static gboolean on_probe_message(WebKitUserContentManager* manager, JSCValue* message,
                                      WebKitScriptMessageReply* reply, gpointer self);

@@ -4,7 +4,7 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { delay, launcherEnv, probeScript, readResults, startLauncher } from './window-harness.mjs';
+import { delay, exitDetail, launcherEnv, probeScript, readResults, startLauncher } from './window-harness.mjs';
 
 // Command-line values of the runners: --build, --port and optional --shots.
 export function roadArguments(usage) {
@@ -147,6 +147,6 @@ export async function startStep(step, options) {
   const checks = readResults(resultsFile).flatMap((line) => line.results ?? []);
   for (const check of checks) tally.report(step, check.name, check.ok, check.detail);
   tally.report(step, 'the window closes and the process ends with exit code 0', !result.timedOut && result.code === 0,
-    result.timedOut ? `no exit within ${guardMs} ms` : `code ${result.code} signal ${result.signal}\n${result.stderr}`);
+    exitDetail(result, guardMs, resultsFile));
   return { ...result, checks };
 }

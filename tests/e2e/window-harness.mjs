@@ -123,6 +123,26 @@ export function readResults(file) {
     .map((line) => JSON.parse(line));
 }
 
+// Why a start did not end well, for the check "the process ends with exit code 0". A start the guard
+// ended says how far it came by the probe's records: the page load, the script's start, the last check
+// the page wrote, a web process that ended under it.
+export function exitDetail(result, guardMs, resultsFile) {
+  if (!result.timedOut) return `code ${result.code} signal ${result.signal}\n${result.stderr}`;
+  const lines = readResults(resultsFile);
+  const seen = (event) => lines.filter((line) => line.event === event);
+  const progress = seen('progress');
+  const facts = [
+    `window ${seen('mapped').length > 0 ? 'mapped' : 'never mapped'}`,
+    `page load ${seen('load').map((line) => line.stage).join(' > ') || 'never started'}`,
+    ...seen('load-failed').map((line) => `load failed: ${line.error}`),
+    ...seen('web-process-terminated').map((line) => `web process ${line.reason}`),
+    seen('phase').length > 0 ? `script started` : 'script never started',
+    `${seen('rendered').length} "rendered" reports`,
+    progress.length > 0 ? `${progress.length} checks written, the last "${progress.at(-1).name}"` : 'no check written',
+  ];
+  return `no exit within ${guardMs} ms: ${facts.join('; ')}${result.stderr ? `\n${result.stderr.slice(-2000)}` : ''}`;
+}
+
 // A probe script with its shared pieces (lines "//INCLUDE <file>") inlined.
 export function probeScript(name) {
   // An included file may include others (the road kit takes until.js).
