@@ -136,9 +136,11 @@ export function exitDetail(result, guardMs, resultsFile) {
     `page load ${seen('load').map((line) => line.stage).join(' > ') || 'never started'}`,
     ...seen('load-failed').map((line) => `load failed: ${line.error}`),
     ...seen('web-process-terminated').map((line) => `web process ${line.reason}`),
-    seen('phase').length > 0 ? `script started` : 'script never started',
+    seen('phase').length > 0 ? 'script started' : 'script never started',
     `${seen('rendered').length} "rendered" reports`,
-    progress.length > 0 ? `${progress.length} checks written, the last "${progress.at(-1).name}"` : 'no check written',
+    progress.length > 0
+      ? `${progress.length} checks written (${progress.filter((line) => !line.ok).length} failed), the last "${progress.at(-1).name}"`
+      : 'no check written',
   ];
   return `no exit within ${guardMs} ms: ${facts.join('; ')}${result.stderr ? `\n${result.stderr.slice(-2000)}` : ''}`;
 }

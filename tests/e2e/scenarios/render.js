@@ -1,9 +1,12 @@
 // Shared by the scenarios: resolves once the interface has rendered into #root and painted, then tells the
-// probe (which records the moment for the start-up benchmark). Each wait is bounded: a start that never
-// renders answers false within `ms` and leaves in `firstRenderStall` what it was still waiting for, instead
-// of running into the runner's guard with no check written at all.
+// probe (which records the moment for the start-up benchmark). The waits share one deadline: a start that
+// never renders answers false within `ms` and leaves in `firstRenderStall` what it was still waiting for,
+// instead of running into the runner's guard with no check written at all.
+const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+
 let firstRenderStall = '';
 async function waitForFirstRender(probe, ms = 90000) {
+  const deadline = Date.now() + ms;
   const root = document.getElementById('root');
   if (!root) {
     firstRenderStall = 'the page has no #root';
@@ -11,7 +14,7 @@ async function waitForFirstRender(probe, ms = 90000) {
   }
   const within = async (waitingFor, promise) => {
     let timer;
-    const limit = new Promise((resolve) => (timer = setTimeout(() => resolve(false), ms)));
+    const limit = new Promise((resolve) => (timer = setTimeout(() => resolve(false), Math.max(0, deadline - Date.now()))));
     const done = await Promise.race([promise.then(() => true), limit]);
     clearTimeout(timer);
     if (!done) {
@@ -31,7 +34,7 @@ async function waitForFirstRender(probe, ms = 90000) {
   });
   return (
     (await within('the interface to render into #root', children)) &&
-    (await within('two animation frames', new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))))) &&
+    (await within('two animation frames', frames())) &&
     (await within("the probe's answer", probe.postMessage({ op: 'rendered' })))
   );
 }

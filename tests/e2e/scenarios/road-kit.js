@@ -1,5 +1,6 @@
-// Shared by the road scenarios (included after render.js): the checks a start reports, polling (until.js),
-// the channel, and the screenshot points. Each scenario defines `probe`, `channel` and `ctx` before it.
+// Shared by the road scenarios (included after render.js, whose `frames` it uses): the checks a start
+// reports, polling (until.js), the channel, and the screenshot points. Each scenario defines `probe`,
+// `channel` and `ctx` before it.
 const results = [];
 // Each check also goes to the probe as it is written (not awaited): a start the runner's guard ends
 // still shows how far its step came.
@@ -7,7 +8,6 @@ const check = (name, ok, detail = '', extra = {}) => {
   results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail), ...extra });
   probe.postMessage({ op: 'progress', name, ok: Boolean(ok) }).catch(() => {});
 };
-const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 
 //INCLUDE until.js
 
