@@ -125,6 +125,55 @@ describe('paying', () => {
     expect(native.openCheckout).not.toHaveBeenCalled();
   });
 
+  it.each<[string, unknown]>([
+    ['the reply was lost', new ApiError(0, 'network', 'x')],
+    ['the platform refused it with 409', new ApiError(409, 'conflict', 'The order could not be created.')],
+    ['the reply was not a checkout', new ApiError(400, 'bad_response', 'The KELU Velka server returned an invalid response.')],
+  ])('after a checkout where %s, it says so and shows the order the platform may have made', async (_, failure) => {
+    api.shop.checkout.mockRejectedValue(failure);
+    const { session } = await show();
+    consent();
+    // the platform did create the order and empty the cart before the reply went missing
+    api.shop.cart.mockResolvedValue(cartFixture([]));
+    const made = orderFixture({ id: 'o-made', status: 'pending', paidAt: null, checkoutUrl: CHECKOUT_URL });
+    api.me.orders.mockResolvedValue([made]);
+    await act(async () => fireEvent.click(payButton()!));
+    await flush();
+    expect(session.payment.start).not.toHaveBeenCalled();
+    expect(screen.getByText(/^Your cart is empty\./)).toBeTruthy();
+    expect(screen.getByRole('alert').textContent).not.toBe('');
+    expect(api.me.orders).toHaveBeenCalledTimes(2);
+    expect(screen.getByRole('button', { name: 'Open payment page' })).toBeTruthy();
+  });
+
+  // "Stop waiting" can end tracking while open_checkout is still waiting for the browser: the screen's
+  // lists then load again for the new count, and the attempt's own reload comes on top, in either order.
+  it.each(['tracking ends first', 'open_checkout returns first'])('the cart settles on its state when %s', async (order) => {
+    let opened: (value: null) => void = () => {};
+    native.openCheckout.mockReturnValue(new Promise((resolve) => (opened = resolve)));
+    const { session, view } = await show();
+    consent();
+    await act(async () => fireEvent.click(payButton()!));
+    api.shop.cart.mockResolvedValue(cartFixture([]));
+    const endTracking = async () => {
+      view.rerender(<PurchasesScreen session={{ ...session, payment: { ...session.payment, settled: 1 } }} />);
+      await flush();
+    };
+    const returnFromBrowser = async () => {
+      await act(async () => opened(null));
+      await flush();
+    };
+    if (order === 'tracking ends first') {
+      await endTracking();
+      await returnFromBrowser();
+    } else {
+      await returnFromBrowser();
+      await endTracking();
+    }
+    expect(screen.queryByText('Loading…')).toBeNull();
+    expect(screen.getByText(/^Your cart is empty\./)).toBeTruthy();
+  });
+
   it('keeps tracking when the payment page cannot be opened, and says how to get back to it', async () => {
     native.openCheckout.mockRejectedValue({ code: 'browser', message: 'Не вдалося відкрити браузер' });
     const { session } = await show();
