@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import type { PaymentMethod } from '../../shared/contract/enums';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { restingTracker, sessionFixture } from '../root/sessionFixture';
 import type { PaymentTracker, UiSession } from '../session/UiSession';
@@ -281,6 +282,18 @@ describe('history', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Open payment page' })));
     expect(native.openCheckout).toHaveBeenCalledWith('http://127.0.0.1:1/checkout/o-pending');
     expect(screen.getByRole('alert').textContent).toBe("This link doesn't look like a KELU Velka payment page.");
+  });
+
+  it.each<[string, unknown]>([
+    ['null', null],
+    ['an object', { orders: [] }],
+  ])('shows a reply of %s as an invalid response with Try again, not as no orders', async (_, reply) => {
+    api.me.orders.mockImplementation(() => clientReplying(reply).me.orders());
+    await show();
+    const history = screen.getByRole('heading', { name: 'Order history' }).parentElement!;
+    expect(within(history).getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(within(history).getByRole('button', { name: 'Try again' })).toBeTruthy();
+    expect(screen.queryByText('No orders yet')).toBeNull();
   });
 
   it('shows the empty panel without orders', async () => {

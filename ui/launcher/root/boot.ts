@@ -34,6 +34,8 @@ export interface AccountState {
   bootError: string;
   // the last boot could not read the system's credential store (no working secret service, say)
   storeUnreadable: boolean;
+  // the last boot got an account record it could not read: the platform answered, but not with an account
+  accountUnreadable: boolean;
   guest: boolean;
 }
 
@@ -43,6 +45,7 @@ export const signedOutAccount: AccountState = {
   offline: false,
   bootError: '',
   storeUnreadable: false,
+  accountUnreadable: false,
   guest: false,
 };
 
@@ -51,6 +54,7 @@ export interface BootTexts {
   errorText: (error: unknown) => string;
   isUnavailable: (error: unknown) => boolean;
   isUnauthorized: (error: unknown) => boolean;
+  isInvalidReply: (error: unknown) => boolean;
 }
 
 // How an outcome changes the account. A failed check never drops the account already on screen, so a
@@ -65,15 +69,14 @@ export function applyBootOutcome(state: AccountState, outcome: BootOutcome, text
         offline: false,
         bootError: texts.nativeErrorText(outcome.error),
         storeUnreadable: true,
+        accountUnreadable: false,
       };
     case 'user':
-      return { user: outcome.user, hasToken: true, offline: false, bootError: '', storeUnreadable: false, guest: false };
+      return { ...signedOutAccount, user: outcome.user, hasToken: true };
     case 'noToken':
-      return { ...state, user: null, hasToken: false, offline: false, bootError: '', storeUnreadable: false };
+      return { ...signedOutAccount, guest: state.guest };
     case 'meFailed': {
-      if (texts.isUnauthorized(outcome.error)) {
-        return { ...state, user: null, hasToken: false, offline: false, bootError: '', storeUnreadable: false };
-      }
+      if (texts.isUnauthorized(outcome.error)) return { ...signedOutAccount, guest: state.guest };
       const offline = texts.isUnavailable(outcome.error);
       return {
         ...state,
@@ -81,6 +84,7 @@ export function applyBootOutcome(state: AccountState, outcome: BootOutcome, text
         offline,
         bootError: offline ? '' : texts.errorText(outcome.error),
         storeUnreadable: false,
+        accountUnreadable: texts.isInvalidReply(outcome.error),
       };
     }
   }
