@@ -118,7 +118,7 @@ describe('lists', () => {
     ['me.orders', (api) => api.me.orders(), orderFixture(), { ...orderFixture(), items: null }],
     ['me.entitlements', (api) => api.me.entitlements(), entitlementFixture({ status: 'frozen' as never }), { ...entitlementFixture(), expiresAt: 5 }],
     ['shop.products', (api) => api.shop.products({ server: 's' }), productFixture(), { ...productFixture(), priceCents: 'x' }],
-    ['news.list', (api) => api.news.list({ limit: 50 }), { ...news, kind: 'event' }, { ...news, publishedAt: 'yesterday' }],
+    ['news.list', (api) => api.news.list({ limit: 50 }), { ...news, kind: 'event', gameId: 'dota' }, { ...news, publishedAt: 'yesterday' }],
   ])('%s: keeps the good entries, refuses anything but a list and a list of nothing good', async (_, call, good, bad) => {
     replyWith([good, bad, good]);
     await expect(call(platformApi)).resolves.toEqual([good, good]);

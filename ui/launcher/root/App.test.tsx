@@ -181,7 +181,7 @@ describe('an account record that cannot be read', () => {
     expect(document.querySelector('.side-profile-name')!.textContent).toBe('Ivanka');
   });
 
-  it.each(badRecords)('after a profile save (%s): the account on screen stays', async (_, record) => {
+  it.each(badRecords)('after a profile save (%s): the account gate, and Retry brings the saved account', async (_, record) => {
     localStorage.setItem('kv_launcher_section', 'profile');
     api.me.update.mockImplementation(async (changes: object) => ({ ...userFixture, ...changes }));
     await start();
@@ -190,9 +190,14 @@ describe('an account record that cannot be read', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Save profile' })));
     await flush();
     expect(api.me.get).toHaveBeenCalledTimes(2);
-    expect(screen.getByRole('navigation')).toBeTruthy();
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.getByRole('button', { name: 'Continue without an account' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Sign out' })).toBeTruthy();
+    api.me.get.mockImplementation(meReplying({ ...userFixture, bio: 'Night raids' }));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Try again' })));
+    await flush();
     expect(document.querySelector('.side-profile-name')!.textContent).toBe('Ivanka');
-    expect(screen.getByLabelText('About you')).toBeTruthy();
+    expect((screen.getByLabelText('About you') as HTMLTextAreaElement).value).toBe('Night raids');
   });
 });
 

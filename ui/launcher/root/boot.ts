@@ -58,7 +58,9 @@ export interface BootTexts {
 }
 
 // How an outcome changes the account. A failed check never drops the account already on screen, so a
-// refresh that cannot reach the platform keeps showing who is signed in.
+// refresh that cannot reach the platform keeps showing who is signed in; only a reply that is not an
+// account at all does, since what it says about the account can no longer be trusted: the account gate
+// then offers a way on.
 export function applyBootOutcome(state: AccountState, outcome: BootOutcome, texts: BootTexts): AccountState {
   switch (outcome.kind) {
     case 'statusFailed':
@@ -78,13 +80,15 @@ export function applyBootOutcome(state: AccountState, outcome: BootOutcome, text
     case 'meFailed': {
       if (texts.isUnauthorized(outcome.error)) return { ...signedOutAccount, guest: state.guest };
       const offline = texts.isUnavailable(outcome.error);
+      const accountUnreadable = texts.isInvalidReply(outcome.error);
       return {
         ...state,
+        user: accountUnreadable ? null : state.user,
         hasToken: true,
         offline,
         bootError: offline ? '' : texts.errorText(outcome.error),
         storeUnreadable: false,
-        accountUnreadable: texts.isInvalidReply(outcome.error),
+        accountUnreadable,
       };
     }
   }

@@ -86,10 +86,10 @@ describe('boot', () => {
       { ...shown, bootError: 'Platform broke' },
     ],
     [
-      'a record that is not an account keeps the account on screen and offers a way on',
+      'a record that is not an account leaves the account for the gate, which offers a way on',
       shown,
       { kind: 'meFailed', error: new ApiError(400, 'bad_response', 'Invalid response') },
-      { ...shown, bootError: 'Invalid response', accountUnreadable: true },
+      { ...shown, user: null, bootError: 'Invalid response', accountUnreadable: true },
     ],
     [
       'an account that loads again is readable again',

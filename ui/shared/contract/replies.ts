@@ -8,7 +8,8 @@ import { RecentLaunch, ServerDetail, ServerHistory, ServerListItem } from './ser
 // How the interface checks each platform reply before a screen draws or stores it. The records are the
 // contract's own, with a few enumerations read as text where the screens have a way to show a value they
 // do not know: an order or item status as its raw text, a payment method as its raw value, a news kind as
-// plain news. Everything else must match exactly.
+// plain news, a news item's game as any text (the saved news copy reads it so). Everything else must match
+// exactly.
 export interface ReplySchema<T> {
   safeParse: (value: unknown) => { success: true; data: unknown } | { success: false };
   // only carries the type: what passes is read as the contract's record
@@ -27,7 +28,11 @@ const OrderReply = z.extend(Order, { status: z.string(), method: z.string() });
 
 const EntitlementReply = z.extend(Entitlement, { status: z.string() });
 
-const NewsItemReply = z.extend(NewsItem, { kind: z.string(), publishedAt: ParsableTime });
+const NewsItemReply = z.extend(NewsItem, {
+  kind: z.string(),
+  gameId: z.nullable(z.string()),
+  publishedAt: ParsableTime,
+});
 
 const PlatformInfoReply = z.extend(PlatformInfo, { paymentMethods: z.array(z.string()) });
 
