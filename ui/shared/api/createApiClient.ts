@@ -25,7 +25,7 @@ import { ApiError } from './ApiError';
 import { apiClientTexts } from './apiClientTexts';
 import { platformErrorFields } from './errorBody';
 import { queryString } from './queryString';
-import { checkList, checkRecord, InvalidReply } from './replyCheck';
+import { checkList, checkRecord } from './replyCheck';
 import type { HttpMethod, Transport } from './transport';
 
 export interface ApiClientOptions {
@@ -77,20 +77,10 @@ export function createApiClient(transport: Transport, options: ApiClientOptions 
     return new ApiError(400, 'bad_response', options.invalidReplyText?.() ?? texts.http(400));
   }
 
-  async function checked<T>(request: Promise<unknown>, check: (reply: unknown) => T): Promise<T> {
-    const reply = await request;
-    try {
-      return check(reply);
-    } catch (failure) {
-      if (failure instanceof InvalidReply) throw invalidReply();
-      throw failure;
-    }
-  }
-
-  const recordOf = <T>(schema: ReplySchema<T>, request: Promise<unknown>) =>
-    checked(request, (reply) => checkRecord(schema, reply));
-  const listOf = <T>(schema: ReplySchema<T>, request: Promise<unknown>) =>
-    checked(request, (reply) => checkList(schema, reply));
+  const recordOf = async <T>(schema: ReplySchema<T>, request: Promise<unknown>) =>
+    checkRecord(schema, await request, invalidReply);
+  const listOf = async <T>(schema: ReplySchema<T>, request: Promise<unknown>) =>
+    checkList(schema, await request, invalidReply);
 
   return {
     call,
