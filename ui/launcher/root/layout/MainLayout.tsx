@@ -49,8 +49,10 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
             onCancelSignIn={account.cancelSignIn}
             payment={session.payment}
           />
-          {/* only the screen scrolls: the banners above it stay in view whatever its scroll position */}
-          <div className="main-scroll">
+          {/* Only the screen scrolls: the banners above it stay in view whatever its scroll position. The
+              scrolling area takes the keyboard focus itself, for a screen with nothing focusable to
+              scroll by (the items list). */}
+          <div className="main-scroll" tabIndex={0}>
             <Fragment key={screenKey}>
               <ScreenBoundary key={routeKey(route)}>
                 <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
