@@ -1,0 +1,34 @@
+#include "platform/gtk/connection_hints.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace velka::platform::gtk {
+
+namespace {
+
+// WebKit's feature switches by identifier (WebKitGTK 2.50). One that a WebKit does not list has no
+// such hint to switch off.
+constexpr std::array<std::string_view, 3> kConnectionHints = {
+    "LinkPreconnect",            // <link rel=preconnect>, and the connect a clicked link starts at once
+    "LinkPreconnectEarlyHints",  // preconnect named by a 103 Early Hints answer
+    "LinkDNSPrefetch",           // <link rel=dns-prefetch>
+};
+
+}  // namespace
+
+void switch_off_connection_hints(WebKitSettings* settings) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        const char* identifier = webkit_feature_get_identifier(feature);
+        if (identifier &&
+            std::ranges::find(kConnectionHints, std::string_view(identifier)) != kConnectionHints.end()) {
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+        }
+    }
+    webkit_feature_list_unref(features);
+}
+
+}  // namespace velka::platform::gtk
