@@ -1,22 +1,8 @@
 #include "platform/gtk/connection_hints.hpp"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 namespace velka::platform::gtk {
-
-namespace {
-
-// WebKit's feature switches by identifier (WebKitGTK 2.50). One that a WebKit does not list has no
-// such hint to switch off.
-constexpr std::array<std::string_view, 3> kConnectionHints = {
-    "LinkPreconnect",            // <link rel=preconnect>, and the connect a clicked link starts at once
-    "LinkPreconnectEarlyHints",  // preconnect named by a 103 Early Hints answer
-    "LinkDNSPrefetch",           // <link rel=dns-prefetch>
-};
-
-}  // namespace
 
 void switch_off_connection_hints(WebKitSettings* settings) {
     WebKitFeatureList* features = webkit_settings_get_all_features();

@@ -8,7 +8,18 @@
 
 #include <webkit2/webkit2.h>
 
+#include <array>
+#include <string_view>
+
 namespace velka::platform::gtk {
+
+// WebKit's feature switches by identifier (WebKitGTK 2.50). One that a WebKit does not list has no such
+// hint to switch off.
+inline constexpr std::array<std::string_view, 3> kConnectionHints = {
+    "LinkPreconnect",            // <link rel=preconnect>, and the connect a clicked link starts at once
+    "LinkPreconnectEarlyHints",  // preconnect named by a 103 Early Hints answer
+    "LinkDNSPrefetch",           // <link rel=dns-prefetch>
+};
 
 void switch_off_connection_hints(WebKitSettings* settings);
 
