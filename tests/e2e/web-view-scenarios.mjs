@@ -21,7 +21,7 @@ import {
 
 // The listeners the page is tempted to connect to, one per way it might.
 const connectionTargets = ['preconnect-http', 'preconnect-https', 'frame-http', 'markup-http', 'markup-https',
-  'refused-click', 'refused-blank-click'];
+  'refused-click', 'refused-blank-click', 'refused-location'];
 // How long the page waits after its last attempt: a connection the hints made came within 6-200 ms.
 const settleMs = 2000;
 // The reload budget of the main window: this many reloads in any stretch of this many milliseconds.

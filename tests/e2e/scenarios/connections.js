@@ -2,7 +2,8 @@
 // {ports: {name: port}} of the runner's loopback listeners, each counting the connections it accepts, and
 // settleMs: how long the page waits, after its last attempt, before the runner reads the counts.
 //   preconnect links (http and https) in the page, and in a frame it makes, from script and from markup;
-//   real clicks on links the launcher refuses to follow (in the page, and with target=_blank);
+//   real clicks on links the launcher refuses to follow (in the page, and with target=_blank), and a
+//   navigation by script it refuses;
 //   open_checkout with addresses that only look like the web base's (blob:, data:, another scheme),
 //   each refused, and one page of the web base that the opener gets, so that its log can be trusted.
 const ctx = JSON.parse(context);
@@ -69,6 +70,15 @@ for (const [name, target, kind] of [['refused-click', '', 'navigationRequests'],
   check(`a click on a link to loopback${target ? ` with target=${target}` : ''} is refused`,
     clicked === true && after[kind] > before[kind] && after.toplevels === 1 && after.uri === 'velka://app/index.html' &&
       location.href === 'velka://app/index.html', JSON.stringify(after));
+}
+
+{
+  // A navigation by script, refused as well.
+  const before = await state();
+  location.href = at('refused-location');
+  const after = await nextRequest('navigationRequests', before.navigationRequests);
+  check('a navigation by script to loopback is refused', after.navigationRequests > before.navigationRequests &&
+    after.uri === 'velka://app/index.html' && location.href === 'velka://app/index.html', JSON.stringify(after));
 }
 
 {
