@@ -6,8 +6,10 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velka::desktop {
 namespace {
@@ -176,6 +178,40 @@ TEST_F(WindowStateFileOnDisk, LoadGivesNothingForAMissingUnreadableOrOversizedFi
     std::filesystem::remove(file);
     std::filesystem::create_directories(file);
     EXPECT_TRUE(load_window_states(file).empty());
+}
+
+// The names in the file's folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(WindowStateFileOnDisk, AStartRemovesOnlyTheTemporaryFilesOfEarlierSaves) {
+    remove_leftover_temporary_files(file);  // no folder yet: nothing to do
+    ScratchFolder::write(file, kSampleFile);
+    const auto beside = [&](const std::string& name) { return file.parent_path() / name; };
+    for (const std::string name :
+         {".window-state.json.tmp-0123456789ab", ".window-state.json.tmp-ffffffffffff",
+          ".window-state.json.tmp-0123456789AB", ".window-state.json.tmp-0123456789a",
+          ".window-state.json.tmp-0123456789abc", ".window-state.json.tmp-0123456789ag",
+          ".window-state.json.tmp-", "other.json.tmp-0123456789ab", "x.window-state.json.tmp-0123456789ab"}) {
+        ScratchFolder::write(beside(name), "{\"main\": ");
+    }
+    std::filesystem::create_directories(beside(".window-state.json.tmp-aaaaaaaaaaaa") / "inside");
+
+    remove_leftover_temporary_files(file);
+
+    EXPECT_THAT(names_in(file.parent_path()),
+                ::testing::ElementsAre(
+                    ".window-state.json", ".window-state.json.tmp-", ".window-state.json.tmp-0123456789AB",
+                    ".window-state.json.tmp-0123456789a", ".window-state.json.tmp-0123456789abc",
+                    ".window-state.json.tmp-0123456789ag", ".window-state.json.tmp-aaaaaaaaaaaa",
+                    "other.json.tmp-0123456789ab", "x.window-state.json.tmp-0123456789ab"));
+    EXPECT_EQ(ScratchFolder::read(file), kSampleFile);
+    EXPECT_TRUE(std::filesystem::is_directory(beside(".window-state.json.tmp-aaaaaaaaaaaa") / "inside"));
 }
 
 }  // namespace
