@@ -8,9 +8,6 @@ namespace velka::desktop {
 
 namespace {
 
-// A state file holds a few hundred bytes per window; anything much larger is not one.
-constexpr std::uintmax_t kMaxStateFileBytes = 1024 * 1024;
-
 // A save writes "<file name>.tmp-" and this many lower-case hexadecimal digits, then renames it.
 constexpr std::size_t kTemporarySuffixDigits = 12;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
@@ -66,7 +63,7 @@ WindowStates load_window_states(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return {};
     const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxStateFileBytes) return {};
+    if (error || size > kMaxWindowStateFileBytes) return {};
     std::ifstream in(file, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return {};

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <ostream>
 
@@ -52,9 +53,40 @@ std::string record_with(const std::string& key, const std::string& value) {
     return text.replace(at, end - at, "\"" + key + "\": " + value);
 }
 
+// A record as the JSON writer lays it out.
+nlohmann::ordered_json record_object(const WindowState& state) {
+    return {{"width", state.width},
+            {"height", state.height},
+            {"x", state.x},
+            {"y", state.y},
+            {"prev_x", state.prev_x},
+            {"prev_y", state.prev_y},
+            {"maximized", state.maximized},
+            {"visible", state.visible},
+            {"decorated", state.decorated},
+            {"fullscreen", state.fullscreen}};
+}
+
 TEST(WindowStateJson, WritesTwoSpaceIndentKeysInRecordOrderAndNoFinalLineFeed) {
     EXPECT_EQ(serialize_window_states({{"main", sample()}}), kSampleFile);
     EXPECT_EQ(serialize_window_states({}), "{}");
+    // As the JSON writer would lay it out, labels escaped, records in the order given.
+    const WindowStates several = {{"z\"\\\n", sample()},
+                                  {"main", WindowState{}},
+                                  {"\xD0\xB2\xD1\x96\xD0\xBA\xD0\xBD\xD0\xBE", sample()}};
+    nlohmann::ordered_json file = nlohmann::ordered_json::object();
+    for (const auto& [label, state] : several) file[label] = record_object(state);
+    EXPECT_EQ(serialize_window_states(several), file.dump(2));
+}
+
+TEST(WindowStateJson, KeepsTheFilesOrderOfRecords) {
+    const WindowStates states = {{"b", sample()}, {"main", WindowState{}}, {"a", sample()}};
+    EXPECT_EQ(parse_window_states(serialize_window_states(states)), states);
+    // A label given twice: its last record, where it first stood.
+    const std::string twice = R"({"a": )" + record_object(sample()).dump() + R"(, "b": )" +
+                              record_object(sample()).dump() + R"(, "a": )" +
+                              record_object(WindowState{}).dump() + "}";
+    EXPECT_EQ(parse_window_states(twice), (WindowStates{{"a", WindowState{}}, {"b", sample()}}));
 }
 
 TEST(WindowStateJson, ReadsWhatItWritesAndIgnoresExtraKeys) {
