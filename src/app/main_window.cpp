@@ -1,5 +1,6 @@
 #include "app/main_window.hpp"
 
+#include "app/main_window_texts.hpp"
 #include "app/startup_texts.hpp"
 
 namespace velka::app {
@@ -15,7 +16,11 @@ Result<platform::gtk::WindowConfig, std::string> main_window_entry(
 Result<Ok, std::string> create_main_window(platform::gtk::Application& app) {
     auto entry = main_window_entry(app.context().windows);
     if (!entry) return fail(std::move(entry.error()));
-    auto window = app.create_window(entry.value(), deny_new_window);
+    // A web process that ends under the interface (a crash, the memory limit) costs a reload, up to the
+    // framework's budget; then the window says so.
+    platform::gtk::WebProcessRecovery recovery;
+    recovery.gave_up_message = std::string(kInterfaceKeepsFailing);
+    auto window = app.create_window(entry.value(), deny_new_window, std::move(recovery));
     if (!window) return fail(std::move(window.error()));
     return Ok{};
 }

@@ -14,7 +14,8 @@ namespace velka::app {
 Result<platform::gtk::WindowConfig, std::string> main_window_entry(
     const std::vector<platform::gtk::WindowConfig>& windows);
 
-// Setup hook: builds "main" from a copy of its entry with deny_new_window as its new-window handler.
+// Setup hook: builds "main" from a copy of its entry with deny_new_window as its new-window handler, and
+// with the message it shows when its interface's web process keeps ending.
 Result<Ok, std::string> create_main_window(platform::gtk::Application& app);
 
 // New-window handler of "main": whatever the page asks for, no window opens.

@@ -112,6 +112,7 @@ gboolean ProbePlugin::record_first_map(GSignalInvocationHint*, guint n_values, c
                                        gpointer self) {
     auto& probe = *static_cast<ProbePlugin*>(self);
     GObject* widget = n_values > 0 ? G_OBJECT(g_value_get_object(&values[0])) : nullptr;
+    if (GTK_IS_MESSAGE_DIALOG(widget)) probe.record_message_dialog(GTK_MESSAGE_DIALOG(widget));
     if (probe.mapped_ || !GTK_IS_WINDOW(widget) ||
         gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_TOPLEVEL) {
         return TRUE;
@@ -122,6 +123,21 @@ gboolean ProbePlugin::record_first_map(GSignalInvocationHint*, guint n_values, c
     line["epochMs"] = epoch_ms();
     probe.append(line.dump());
     return TRUE;
+}
+
+void ProbePlugin::record_message_dialog(GtkMessageDialog* dialog) {
+    gchar* text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+    const char* parent_title = parent ? gtk_window_get_title(parent) : nullptr;
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(dialog));
+    append(nlohmann::json{{"event", "message-dialog"},
+                          {"text", text ? text : ""},
+                          {"transientFor", parent_title ? parent_title : ""},
+                          {"xid", surface ? gdk_x11_window_get_xid(surface) : 0},
+                          {"epochMs", epoch_ms()}}
+               .dump());
+    g_free(text);
 }
 
 gboolean ProbePlugin::window_event(GtkWidget*, GdkEvent*, gpointer self) {
@@ -225,11 +241,15 @@ gboolean ProbePlugin::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri
 
 void ProbePlugin::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                             gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
     const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
                                                                            : "terminated by the application";
-    static_cast<ProbePlugin*>(self)->append(
-        nlohmann::json{{"event", "web-process-terminated"}, {"reason", why}}.dump());
+    probe.append(
+        nlohmann::json{{"event", "web-process-terminated"}, {"reason", why}, {"epochMs", epoch_ms()}}.dump());
+    // A page the launcher loads again afterwards runs the script again, as phase "reloaded".
+    probe.phase_ = "reloaded";
+    probe.phase_started_ = false;
 }
 
 void ProbePlugin::run_phase() {

@@ -4,7 +4,8 @@
 //
 // Environment:
 //   VELKA_PROBE_SCRIPT   file with the body of an async script function, run in the page's main world with
-//                        the parameters `phase` ("app", then "foreign") and `context` (VELKA_PROBE_CONTEXT)
+//                        the parameters `phase` ("app", then "foreign" or "reloaded") and `context`
+//                        (VELKA_PROBE_CONTEXT)
 //   VELKA_PROBE_RESULTS  file the probe appends JSON lines to: one per phase with the script's results,
 //                        {"event":"rendered","epochMs":N} when the page reports its first render, and
 //                        {"done":true} when the script has nothing more to do
@@ -24,7 +25,9 @@
 // looked at on the window's events and every 100 ms, since the window manager may move the frame after the
 // last event), and
 // {"event":"load","stage":...} at each step of a page load, {"event":"load-failed"} and
-// {"event":"web-process-terminated","reason":...} when the page's process ends under it, {"event":"phase"}
+// {"event":"web-process-terminated","reason":...} when the page's process ends under it (a page loaded
+// after that runs the script again, with the phase "reloaded"), {"event":"message-dialog","text":...,
+// "transientFor": parent's title, "xid":...} when a message dialog is put on screen, {"event":"phase"}
 // when a phase's script starts, and {"event":"created"} when the framework creates a window; a start that
 // ends before any window exists appends none of them. Through the test handler "velkaProbe" it can ask for
 // {op: "state"} (visible top-level windows, the view's address, new-window, navigation and context-menu
@@ -72,6 +75,7 @@ class ProbePlugin final : public platform::gtk::Plugin {
     bool click(int x, int y, int button);
     void append(const std::string& line);
     void record_window();
+    void record_message_dialog(GtkMessageDialog* dialog);
 
     std::string script_;
     std::string context_;

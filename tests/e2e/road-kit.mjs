@@ -43,8 +43,8 @@ export function createTally() {
 }
 
 // The browser and Steam stand-in: records the URI, follows http ones (redirects included, loopback only).
-// Answers a function that reads the URIs opened so far.
-export function installOpener(home) {
+// It is the system's handler of `schemes`. Answers a function that reads the URIs opened so far.
+export function installOpener(home, schemes = ['http', 'https', 'steam']) {
   const log = path.join(home.root, 'opened.txt');
   const script = path.join(home.root, 'opener.sh');
   writeFileSync(script, `#!/bin/sh
@@ -61,13 +61,10 @@ Type=Application
 Name=Test opener
 Exec=${script} %u
 NoDisplay=true
-MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/steam;
+MimeType=${schemes.map((scheme) => `x-scheme-handler/${scheme};`).join('')}
 `);
   writeFileSync(path.join(home.env.XDG_CONFIG_HOME, 'mimeapps.list'), `[Default Applications]
-x-scheme-handler/http=velka-test-opener.desktop
-x-scheme-handler/https=velka-test-opener.desktop
-x-scheme-handler/steam=velka-test-opener.desktop
-`);
+${schemes.map((scheme) => `x-scheme-handler/${scheme}=velka-test-opener.desktop\n`).join('')}`);
   return () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []);
 }
 

@@ -22,6 +22,7 @@ import {
 import { credentialStoreScenarios } from './credential-scenarios.mjs';
 import { hugeSavedSize, secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
 import { updateAgainstStandIn } from './update-scenarios.mjs';
+import { noConnectionOfItsOwn, webProcessRecovery } from './web-view-scenarios.mjs';
 
 const buildDir = process.argv[process.argv.indexOf('--build') + 1];
 if (!buildDir || !process.argv.includes('--build')) {
@@ -167,6 +168,8 @@ try {
   await updateAgainstStandIn(buildDir, guardMs, report);
   await hugeSavedSize(probe, guardMs, report);
   await credentialStoreScenarios(probe, buildDir, guardMs, report);
+  await noConnectionOfItsOwn(probe, guardMs, report);
+  await webProcessRecovery(probe, guardMs, report);
   report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
 } finally {
   await counter.close();

@@ -47,10 +47,12 @@ gboolean Application::on_ready(gpointer self) {
 }
 
 Result<Window*, std::string> Application::create_window(const WindowConfig& config,
-                                                        NewWindowHandler new_window) {
+                                                        NewWindowHandler new_window,
+                                                        WebProcessRecovery recovery) {
     if (config.label.empty()) return fail(std::string("a window needs a label"));
     if (window(config.label)) return fail("a window labelled \"" + config.label + "\" already exists");
-    const WindowSetup setup{config, context_, handler_, std::move(new_window), web_context_, rendering_mode_};
+    const WindowSetup setup{config,       context_,        handler_,           std::move(new_window),
+                            web_context_, rendering_mode_, std::move(recovery)};
     windows_.push_back(std::make_unique<Window>(setup));
     Window& created = *windows_.back();
     g_signal_connect(created.gtk_window(), "destroy", G_CALLBACK(on_window_destroyed), this);

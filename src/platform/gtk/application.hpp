@@ -44,7 +44,8 @@ class Application {
     void clean_up_before_exit();
 
     // The plug-ins see the new window before it is shown (Window::ensure_shown).
-    Result<Window*, std::string> create_window(const WindowConfig& config, NewWindowHandler new_window);
+    Result<Window*, std::string> create_window(const WindowConfig& config, NewWindowHandler new_window,
+                                               WebProcessRecovery recovery = {});
     // Nothing when no open window has this label.
     Window* window(std::string_view label);
 

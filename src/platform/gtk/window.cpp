@@ -1,6 +1,7 @@
 #include "platform/gtk/window.hpp"
 
 #include "platform/gtk/app_origin.hpp"
+#include "platform/gtk/connection_hints.hpp"
 #include "platform/gtk/prototype_freeze.hpp"
 
 namespace velka::platform::gtk {
@@ -31,6 +32,7 @@ WebKitSettings* view_settings(bool devtools, RenderingMode rendering_mode) {
     webkit_settings_set_enable_developer_extras(settings, devtools ? TRUE : FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    switch_off_connection_hints(settings);
     return settings;
 }
 
@@ -42,7 +44,12 @@ std::string request_uri(WebKitNavigationAction* action) {
 
 }  // namespace
 
-Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_window_(setup.new_window) {
+Window::Window(const WindowSetup& setup)
+    : label_(setup.config.label),
+      new_window_(setup.new_window),
+      page_url_(app_url(setup.config.url)),
+      reloads_(setup.recovery.limits, setup.recovery.now),
+      gave_up_message_(setup.recovery.gave_up_message) {
     const WindowConfig& config = setup.config;
 
     content_ = webkit_user_content_manager_new();
@@ -56,6 +63,7 @@ Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_windo
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
     if (!setup.context.devtools) g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
 
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -71,7 +79,7 @@ Window::Window(const WindowSetup& setup) : label_(setup.config.label), new_windo
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
     // The page starts loading at once; the window itself is shown by ensure_shown().
-    webkit_web_view_load_uri(view_, app_url(config.url).c_str());
+    webkit_web_view_load_uri(view_, page_url_.c_str());
     gtk_widget_show(GTK_WIDGET(view_));
 }
 
@@ -131,6 +139,29 @@ GtkWidget* Window::on_create(WebKitWebView*, WebKitNavigationAction* action, gpo
 gboolean Window::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
                                  gpointer) {
     return TRUE;  // handled: no menu (it would offer "Inspect Element" and navigation)
+}
+
+void Window::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                       gpointer self) {
+    // Ended through the API: the launcher's own doing, nothing to recover from.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    auto& window = *static_cast<Window*>(self);
+    // Without a page the window stays empty for good: load it again, in a new web process. A page that
+    // ends its process on every load would do so forever, so past the budget the window gives up.
+    if (window.reloads_.take()) {
+        webkit_web_view_load_uri(window.view_, window.page_url_.c_str());
+        return;
+    }
+    window.show_gave_up_message();
+}
+
+void Window::show_gave_up_message() {
+    if (gave_up_message_.empty()) return;
+    // Not modal: the user may read it, and close the window either way. It goes with the window.
+    GtkWidget* dialog = gtk_message_dialog_new(window_, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_ERROR,
+                                               GTK_BUTTONS_OK, "%s", gave_up_message_.c_str());
+    g_signal_connect_swapped(dialog, "response", G_CALLBACK(gtk_widget_destroy), dialog);
+    gtk_widget_show(dialog);
 }
 
 }  // namespace velka::platform::gtk

@@ -2,11 +2,13 @@
 // One top-level window of the framework with its web view, built from a window configuration entry.
 // The view shows the application's own origin only: it refuses navigation anywhere else and every
 // request of the page to open a window, freezes the base object prototype before the page's scripts
-// run (when the configuration asks), and carries the message channel to the command handler.
+// run (when the configuration asks), and carries the message channel to the command handler. When the
+// page's web process ends under it, the window loads its page again (within a budget).
 
 #include "core/result.hpp"
 #include "platform/gtk/framework_context.hpp"
 #include "platform/gtk/message_channel.hpp"
+#include "platform/gtk/reload_budget.hpp"
 #include "platform/gtk/rendering_mode.hpp"
 
 #include <gtk/gtk.h>
@@ -23,6 +25,16 @@ namespace velka::platform::gtk {
 enum class NewWindowDecision { deny };
 using NewWindowHandler = std::function<NewWindowDecision(const std::string& url)>;
 
+// What a window does when the web process of its page ends unexpectedly (it crashed, or the system
+// ended it for its memory): it loads its page again while the budget allows, then leaves the view empty
+// and shows `gave_up_message` (when there is one) in a message dialog on the window. The page comes
+// back as a new start of it would: with what it keeps in its local storage.
+struct WebProcessRecovery {
+    ReloadLimits limits;
+    ReloadBudget::Clock now = std::chrono::steady_clock::now;
+    std::string gave_up_message;
+};
+
 struct WindowSetup {
     const WindowConfig& config;
     const FrameworkContext& context;
@@ -30,6 +42,7 @@ struct WindowSetup {
     NewWindowHandler new_window;
     WebKitWebContext* web_context;
     RenderingMode rendering_mode = RenderingMode::web_view_default;
+    WebProcessRecovery recovery;
 };
 
 class Window {
@@ -57,9 +70,15 @@ class Window {
     static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
     static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                     WebKitHitTestResult* hit, gpointer self);
+    static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self);
+    void show_gave_up_message();
 
     std::string label_;
     NewWindowHandler new_window_;
+    std::string page_url_;
+    ReloadBudget reloads_;
+    std::string gave_up_message_;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;

@@ -6,17 +6,7 @@ const ctx = JSON.parse(context);
 const probe = window.webkit.messageHandlers.velkaProbe;
 const results = [];
 const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: String(detail) });
-const state = () => probe.postMessage({ op: 'state' });
 const loopback = `http://127.0.0.1:${ctx.port}`;
-
-// Waits, one probe round trip at a time, until the window has seen one more request of the given kind.
-async function nextRequest(key, before) {
-  for (let i = 0; i < 500; i++) {
-    const now = await state();
-    if (now[key] > before) return now;
-  }
-  return state();
-}
 
 function nextViolation() {
   return new Promise((resolve) => document.addEventListener('securitypolicyviolation', resolve, { once: true }));
@@ -24,6 +14,7 @@ function nextViolation() {
 
 //INCLUDE render.js
 //INCLUDE channel.js
+//INCLUDE window-requests.js
 
 const rendered = await waitForFirstRender(probe);
 check('the embedded page renders into #root', rendered, firstRenderStall);

@@ -1,0 +1,192 @@
+// Window tests of what the web view itself does under a hostile page: the page opens no connection of its
+// own (preconnect hints, a refused link), open_checkout hands the opener nothing that only looks like the
+// web base, and a web process that ends under the interface costs a reload, up to a budget, after which
+// the window says so in a native message and the launcher keeps running.
+import net from 'node:net';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { installOpener } from './road-kit.mjs';
+import {
+  delay,
+  exitDetail,
+  here,
+  launcherEnv,
+  privateHome,
+  probeScript,
+  readResults,
+  startDisplay,
+  startLauncher,
+} from './window-harness.mjs';
+
+// The listeners the page is tempted to connect to, one per way it might.
+const connectionTargets = ['preconnect-http', 'preconnect-https', 'frame-http', 'markup-http', 'markup-https',
+  'refused-click', 'refused-blank-click', 'refused-location'];
+// How long the page waits after its last attempt: a connection the hints made came within 6-200 ms.
+const settleMs = 2000;
+// The reload budget of the main window: this many reloads in any stretch of this many milliseconds.
+const budget = { reloads: 3, withinMs: 60_000 };
+// Ends of the web process the test causes at most, looking for more than the budget within its stretch.
+const maxEnds = 8;
+
+// A loopback listener that counts the TCP connections it accepts (and closes them).
+async function connectionCounter() {
+  let accepted = 0;
+  const server = net.createServer((socket) => {
+    accepted++;
+    socket.destroy();
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { port: server.address().port, accepted: () => accepted, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+// The text of the main window's message, as the launcher's source writes it.
+function interfaceKeepsFailingText() {
+  const source = readFileSync(path.join(here, '../../src/app/main_window_texts.hpp'), 'utf8');
+  const body = /kInterfaceKeepsFailing =([^;]*);/.exec(source)?.[1] ?? '';
+  return [...body.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map(([, part]) => part).join('');
+}
+
+async function untilTrue(found, ended, ms) {
+  const end = Date.now() + ms;
+  while (!ended() && Date.now() < end) {
+    const value = found();
+    if (value) return value;
+    await delay(100);
+  }
+  return found();
+}
+
+export async function noConnectionOfItsOwn(probe, guardMs, report) {
+  const scenario = 'no connection of its own';
+  const counters = Object.fromEntries(await Promise.all(connectionTargets.map(async (name) => [name, await connectionCounter()])));
+  const display = await startDisplay();
+  const home = privateHome();
+  try {
+    const opened = installOpener(home, ['http', 'https', 'blob', 'data', 'ftp']);
+    const scriptFile = path.join(home.root, 'probe.js');
+    const resultsFile = path.join(home.root, 'results.jsonl');
+    writeFileSync(scriptFile, probeScript('connections.js'));
+    const ports = Object.fromEntries(Object.entries(counters).map(([name, counter]) => [name, counter.port]));
+    const env = launcherEnv(display.display, home, {
+      LANG: 'en_US.UTF-8',
+      VELKA_PROBE_SCRIPT: scriptFile,
+      VELKA_PROBE_RESULTS: resultsFile,
+      VELKA_PROBE_CONTEXT: JSON.stringify({ ports, settleMs }),
+    });
+    const result = await startLauncher(probe, env, guardMs).exited;
+    for (const line of readResults(resultsFile)) {
+      for (const check of line.results ?? []) report(scenario, check.name, check.ok, check.detail);
+    }
+    for (const [name, counter] of Object.entries(counters)) {
+      report(scenario, `no connection reaches the ${name} listener`, counter.accepted() === 0,
+        `${counter.accepted()} accepted`);
+    }
+    // The opener ran, in the launcher's process group, before the group was emptied.
+    const urls = opened();
+    report(scenario, 'the opener got the web base\'s page and nothing else',
+      urls.length === 1 && urls[0].endsWith('/checkout/velka-test'), JSON.stringify(urls));
+    report(scenario, 'the window closes and the process ends with exit code 0', !result.timedOut && result.code === 0,
+      exitDetail(result, guardMs, resultsFile));
+  } finally {
+    await display.stop();
+    home.remove();
+    await Promise.all(Object.values(counters).map((counter) => counter.close()));
+  }
+}
+
+// The web processes the launcher started (WebKit starts them as its own children).
+function webProcesses(launcherPid) {
+  const found = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    // "pid (comm) state ppid ...": the name may hold blanks and parentheses, so read from its last ")".
+    const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+    const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    if (ppid === launcherPid && name.startsWith('WebKitWebProces')) found.push(Number(entry));
+  }
+  return found;
+}
+
+export async function webProcessRecovery(probe, guardMs, report) {
+  const scenario = 'web process ends';
+  const display = await startDisplay({ windowManager: true });
+  const home = privateHome();
+  try {
+    const scriptFile = path.join(home.root, 'probe.js');
+    const resultsFile = path.join(home.root, 'results.jsonl');
+    writeFileSync(scriptFile, probeScript('web-process.js'));
+    const env = launcherEnv(display.display, home, {
+      LANG: 'en_US.UTF-8',
+      VELKA_PROBE_SCRIPT: scriptFile,
+      VELKA_PROBE_RESULTS: resultsFile,
+      VELKA_PROBE_CONTEXT: JSON.stringify({ locale: 'es', depth: 30_000 }),
+    });
+    const run = startLauncher(probe, env, guardMs);
+    let exited = false;
+    run.exited.then(() => (exited = true));
+    const lines = () => readResults(resultsFile);
+    const ends = () => lines().filter((line) => line.event === 'web-process-terminated');
+    const comebacks = () => lines().filter((line) => line.phase === 'reloaded' && line.results);
+    const dialog = () => lines().find((line) => line.event === 'message-dialog');
+    // Time enough for one start of the interface under load, and far less than the runner's guard.
+    const stepMs = Math.min(60_000, guardMs / 4);
+
+    // The page's own message ends its first web process; each later one the test kills. After each end the
+    // interface is back, or, once the ends within the budget's stretch outnumber it, the message is shown.
+    let kills = 0;
+    const killed = [];
+    for (;;) {
+      const expected = kills + 1;
+      if (!(await untilTrue(() => ends().length >= expected, () => exited, stepMs))) break;
+      const back = await untilTrue(() => comebacks().length >= expected || dialog(), () => exited, stepMs);
+      if (!back || dialog() || expected >= maxEnds) break;
+      const pids = webProcesses(run.child.pid);
+      if (pids.length === 0) break;
+      for (const pid of pids) process.kill(pid, 'SIGKILL');
+      killed.push(pids.length);
+      kills++;
+    }
+
+    const endLines = ends();
+    const shown = dialog();
+    report(scenario, 'a message nested 30,000 deep ends the web process', endLines[0]?.reason === 'crashed',
+      JSON.stringify(endLines[0] ?? 'no end'));
+    // The test ends no web process once the message is up: the last end is the one that brought it, and
+    // the ends in the budget's stretch before it had all been paid with a reload.
+    const lastStretch = endLines.filter((line) => line.epochMs > endLines.at(-1).epochMs - budget.withinMs);
+    report(scenario, `after each end the interface is back, until more than ${budget.reloads} ends come within ${budget.withinMs / 1000} s`,
+      comebacks().length === endLines.length - 1 && comebacks().length >= budget.reloads,
+      `${endLines.length} ends, ${comebacks().length} comebacks, web processes killed per round ${JSON.stringify(killed)}, message ${shown ? 'shown' : 'not shown'}`);
+    comebacks().forEach((line, i) => {
+      for (const check of line.results ?? []) report(scenario, `after end ${i + 1}: ${check.name}`, check.ok, check.detail);
+    });
+    report(scenario, 'the native message is shown on the main window once the budget is spent',
+      shown !== undefined && lastStretch.length === budget.reloads + 1 && shown.transientFor === 'KELU Velka',
+      JSON.stringify(shown ?? `${endLines.length} ends`));
+    report(scenario, 'the message says that the interface keeps failing', shown?.text === interfaceKeepsFailingText(),
+      shown?.text ?? '');
+    const loadsAfter = shown ? lines().filter((line) => line.event === 'load' && line.epochMs > shown.epochMs).length : 0;
+    report(scenario, 'no reload after the message', loadsAfter === 0, `${loadsAfter} load steps`);
+
+    // The user closes the message, then the empty window: the launcher ends as usual.
+    const x11 = (...args) => spawnSync('wmctrl', args, { env: { PATH: process.env.PATH, DISPLAY: display.display }, encoding: 'utf8' });
+    if (shown && !exited) {
+      const closeMessage = x11('-i', '-c', String(shown.xid));
+      report(scenario, 'the window manager can close the message', closeMessage.status === 0, closeMessage.stderr);
+    }
+    if (!exited) x11('-c', 'KELU Velka');
+    const result = await run.exited;
+    report(scenario, 'the launcher keeps running and ends with exit code 0 when its window closes',
+      !result.timedOut && result.code === 0, exitDetail(result, guardMs, resultsFile));
+  } finally {
+    await display.stop();
+    home.remove();
+  }
+}
