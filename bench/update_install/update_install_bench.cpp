@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     InstallerHandOver hand_over{
         .starter = std::make_shared<AcceptingStarter>(),
-        .before_exit = [] {},
+        .before_exit = []() -> asio::awaitable<void> { co_return; },
         .exit_process = [] {},
         .temp_root = temp_root,
     };
