@@ -1,9 +1,12 @@
 // Peak memory of one update installation: check, download, verification and staging of a signed package
 // served by a loopback TLS update host. The host runs in a child process (the native tests' forked
 // update host), so that the package it holds is not counted; the figure is this process's peak resident
-// set (VmHWM) next to its size just before the installation started.
+// set (VmHWM) next to its size just before the installation started, and that set's two parts sampled
+// on the way (resident_sampler.hpp): a package checked over a mapping of its file shows in the second.
 
 #include "forked_update_host.hpp"
+#include "resident_sampler.hpp"
+#include "verify_timing.hpp"
 
 #include "runtime/runtime.hpp"
 #include "update/update_check.hpp"
@@ -34,17 +37,22 @@ struct Options {
     bool announce_length = true;
     // The host sends one MiB more than the transport's cap, without a length: the download is refused.
     bool over_cap = false;
+    // No installation: the verification alone, next to minisign's.
+    bool verify_only = false;
 };
 
 [[noreturn]] void usage(int status) {
     std::fprintf(status == 0 ? stdout : stderr,
                  "usage: bench_update_install [--mib N] [--legacy-signature] [--no-length] [--over-cap]\n"
+                 "       bench_update_install --verify-vs-minisign [--mib N] [--legacy-signature]\n"
                  "  --mib N              package size in MiB (default 256)\n"
                  "  --legacy-signature   an \"Ed\" signature over the package itself (default: \"ED\",\n"
                  "                       over its BLAKE2b-512 digest, as minisign makes them today)\n"
                  "  --no-length          the host sends the package in chunks without Content-Length\n"
                  "  --over-cap           the host sends 1 MiB more than the size limit, without a length;\n"
-                 "                       the limit is set to the package size\n");
+                 "                       the limit is set to the package size\n"
+                 "  --verify-vs-minisign no installation: the stored package's verification timed next to\n"
+                 "                       `minisign -V` on the same file\n");
     std::exit(status);
 }
 
@@ -61,6 +69,8 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--over-cap") {
             options.over_cap = true;
             options.announce_length = false;
+        } else if (arg == "--verify-vs-minisign") {
+            options.verify_only = true;
         } else if (arg == "--help") {
             usage(0);
         } else {
@@ -114,6 +124,7 @@ T run(runtime::Runtime& runtime, asio::awaitable<T> task) {
 
 int main(int argc, char** argv) {
     const auto options = parse(argc, argv);
+    if (options.verify_only) return bench::time_verification(options.mib, options.algorithm);
     // Forked before any thread of ours exists.
     testing::ForkedUpdateHost host({{
         .name = "bench",
@@ -149,27 +160,31 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("velka-bench-update-" + std::to_string(getpid()));
     std::filesystem::create_directories(temp_root);
     const auto before_kib = status_kib("VmRSS");
+    bench::ResidentSampler sampler;
     const auto start = std::chrono::steady_clock::now();
     InstallerHandOver hand_over{
         .starter = std::make_shared<AcceptingStarter>(),
-        .before_exit = [] {},
+        .before_exit = []() -> asio::awaitable<void> { co_return; },
         .exit_process = [] {},
         .temp_root = temp_root,
     };
     const auto installed =
         run(runtime, install_update(pending, source, std::move(hand_over), runtime.blocking_pool()));
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sampler.stop();
     const auto peak_kib = status_kib("VmHWM");
     std::filesystem::remove_all(temp_root);
     runtime.stop();
 
     std::printf(
         "%llu MiB package, %s signature, %s%s: %s in %.2f s; peak RSS %.1f MiB, "
-        "%.1f MiB above the %.1f MiB before the installation\n",
+        "%.1f MiB above the %.1f MiB before the installation\n"
+        "  sampled every 2 ms: anonymous memory at most %.1f MiB, mapped file pages at most %.1f MiB\n",
         static_cast<unsigned long long>(options.mib),
         options.algorithm == testing::Algorithm::prehashed ? "prehashed (ED)" : "legacy (Ed)",
         options.announce_length ? "with Content-Length" : "chunked without a length",
         options.over_cap ? " and 1 MiB over the size limit" : "", installed.ok() ? "installed" : "refused",
-        seconds, mib(peak_kib), mib(peak_kib - before_kib), mib(before_kib));
+        seconds, mib(peak_kib), mib(peak_kib - before_kib), mib(before_kib),
+        mib(sampler.peak_anonymous_kib()), mib(sampler.peak_file_kib()));
     return (options.over_cap ? !installed.ok() : installed.ok()) ? 0 : 1;
 }

@@ -12,12 +12,13 @@ constexpr std::string_view kDownloadName = "download.part";
 
 }  // namespace
 
-Result<std::unique_ptr<PackageFile>, std::string> PackageFile::create(
-    const std::filesystem::path& temp_root) {
+Result<std::unique_ptr<PackageFile>, std::string> PackageFile::create(const std::filesystem::path& temp_root,
+                                                                      bool take_digest) {
     auto folder = create_package_folder(temp_root);
     if (!folder) return fail(std::move(folder).error());
     std::unique_ptr<PackageFile> file(
         new PackageFile(StagedPackage{*folder, *folder / std::string(kDownloadName)}));
+    if (take_digest) file->hasher_.emplace();
     file->out_.open(file->staged_.file, std::ios::binary | std::ios::trunc);
     if (!file->out_) {
         remove_staged_package(file->staged_);
@@ -31,7 +32,7 @@ Result<Ok, std::string> PackageFile::append(std::string_view piece) {
     const std::size_t to_head = std::min(head_.size() - head_size_, bytes.size());
     std::copy_n(bytes.begin(), to_head, head_.begin() + static_cast<std::ptrdiff_t>(head_size_));
     head_size_ += to_head;
-    hasher_.update(bytes);
+    if (hasher_) hasher_->update(bytes);
     size_ += bytes.size();
     out_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     if (!out_) return fail(std::string("cannot write the package"));
@@ -41,19 +42,15 @@ Result<Ok, std::string> PackageFile::append(std::string_view piece) {
 Result<Ok, std::string> PackageFile::finish() {
     out_.close();
     if (out_.fail()) return fail(std::string("cannot write the package"));
-    digest_ = hasher_.finish();
+    if (hasher_) digest_ = hasher_->finish();
     return Ok{};
 }
 
-std::optional<Bytes> PackageFile::read_bytes() const {
-    std::ifstream in(staged_.file, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes bytes(static_cast<std::size_t>(size_));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return std::nullopt;
-    // Anything beyond what was downloaded means the file is no longer what was written.
-    if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
-    return bytes;
+std::optional<platform::MappedFile> PackageFile::map_bytes() const {
+    auto mapped = platform::MappedFile::open(staged_.file);
+    // A size other than what was downloaded means the file is no longer what was written.
+    if (!mapped || mapped->bytes().size() != size_) return std::nullopt;
+    return mapped;
 }
 
 Result<Ok, std::string> PackageFile::rename(std::string_view file_name) {

@@ -1,11 +1,12 @@
 #pragma once
 // An update package on its way to disk: written into a fresh folder of its own (installer_folder.hpp)
-// as it downloads and hashed on the way, so that memory never holds more than one piece of it. Until
-// verify_package has accepted it, it is only bytes in a private folder that nothing starts. Blocking:
-// run on the blocking pool.
+// as it downloads, hashed on the way when its signature covers the digest, so that memory never holds
+// more than one piece of it. Until verify_package has accepted it, it is only bytes in a private folder
+// that nothing starts. Blocking: run on the blocking pool.
 
 #include "core/result.hpp"
 #include "formats/bytes.hpp"
+#include "platform/mapped_file.hpp"
 #include "update/ed25519.hpp"
 #include "update/installer_folder.hpp"
 
@@ -22,8 +23,10 @@ namespace velka::update {
 
 class PackageFile {
   public:
-    // A new folder under `temp_root` holding one empty file. The text says what failed.
-    static Result<std::unique_ptr<PackageFile>, std::string> create(const std::filesystem::path& temp_root);
+    // A new folder under `temp_root` holding one empty file; `take_digest` hashes what is appended. The
+    // text says what failed.
+    static Result<std::unique_ptr<PackageFile>, std::string> create(const std::filesystem::path& temp_root,
+                                                                    bool take_digest);
     PackageFile(const PackageFile&) = delete;
     PackageFile& operator=(const PackageFile&) = delete;
 
@@ -35,10 +38,11 @@ class PackageFile {
     std::uint64_t size() const { return size_; }
     // Up to the first eight bytes: enough for the installer kind.
     ByteView first_bytes() const { return ByteView(head_.data(), head_size_); }
-    // The BLAKE2b-512 digest of every byte appended; valid after finish().
-    const Blake2b512Digest& digest() const { return digest_; }
-    // The whole file read back in one buffer of its size; nothing when it cannot be read.
-    std::optional<Bytes> read_bytes() const;
+    // The BLAKE2b-512 digest of every byte appended, after finish(); nothing when it was not taken.
+    const std::optional<Blake2b512Digest>& digest() const { return digest_; }
+    // The finished file mapped whole; nothing when it cannot be mapped or no longer holds exactly what
+    // was appended (as far as its size tells).
+    std::optional<platform::MappedFile> map_bytes() const;
 
     // Gives the file its final name in its folder.
     Result<Ok, std::string> rename(std::string_view file_name);
@@ -49,8 +53,8 @@ class PackageFile {
 
     StagedPackage staged_;
     std::ofstream out_;
-    Blake2b512Hasher hasher_;
-    Blake2b512Digest digest_{};
+    std::optional<Blake2b512Hasher> hasher_;
+    std::optional<Blake2b512Digest> digest_;
     std::uint64_t size_ = 0;
     std::array<std::uint8_t, 8> head_{};
     std::size_t head_size_ = 0;

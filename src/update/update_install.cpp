@@ -72,13 +72,14 @@ asio::awaitable<bool> write_piece(PackageFile& file, asio::thread_pool& blocking
 }
 
 // Verification comes before anything else looks at the package: the bytes on disk are only ever named
-// as an installer, let alone started, once their signature holds. The digest was taken as they were
-// written; a legacy signature, which covers the bytes themselves, reads them back whole.
+// as an installer, let alone started, once their signature holds. A prehashed signature's digest was
+// taken as they were written; a legacy signature, which covers the bytes themselves, reads them from a
+// mapping of the file.
 std::optional<InstallerKind> prepare_installer(PackageFile& file, const AvailableUpdate& release) {
     if (!file.finish()) return std::nullopt;
     const StoredPackage package{
         .digest = file.digest(),
-        .read_bytes = [&file] { return file.read_bytes(); },
+        .map_bytes = [&file] { return file.map_bytes(); },
     };
     const auto verified = verify_package(package, release.signature, release.install.pubkey, release.version,
                                          release.install.require_signed_version);
@@ -103,10 +104,12 @@ asio::awaitable<Result<Ok, CommandError>> install_update(std::shared_ptr<Pending
     UpdateTransport* transport = transport_source ? transport_source() : nullptr;
     if (transport == nullptr) co_return fail(errors::update_failed());
 
-    // The package goes to disk as it arrives, so that memory holds one piece of it at a time.
-    auto create = [&hand_over]() -> std::unique_ptr<PackageFile> {
-        auto created =
-            PackageFile::create(hand_over.temp_root.empty() ? user_temp_folder() : hand_over.temp_root);
+    // The package goes to disk as it arrives, so that memory holds one piece of it at a time; its digest
+    // is taken only for a signature that covers the digest.
+    const bool take_digest = signature_covers_digest(release->signature);
+    auto create = [&hand_over, take_digest]() -> std::unique_ptr<PackageFile> {
+        auto created = PackageFile::create(
+            hand_over.temp_root.empty() ? user_temp_folder() : hand_over.temp_root, take_digest);
         return created ? std::move(created).value() : nullptr;
     };
     auto created = co_await runtime::run_blocking(blocking, std::move(create));

@@ -1,9 +1,9 @@
 #pragma once
 // The installation of the release the last check found: the package downloaded into a fresh private
-// folder (hashed as it is written, so that memory holds one piece of it at a time), its signature
-// verified, and only then the installer named and started. Success means the installer runs and the
-// caller must end the launcher; every failure removes the folder and puts the release back so that the
-// user can try again.
+// folder (so that memory holds one piece of it at a time; hashed as it is written when its signature
+// covers the digest), its signature verified, and only then the installer named and started. Success means
+// the installer runs and the caller must end the launcher; every failure removes the folder and puts the
+// release back so that the user can try again.
 
 #include "core/command_error.hpp"
 #include "core/result.hpp"

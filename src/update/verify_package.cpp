@@ -62,14 +62,19 @@ Result<Ok, VerifyFailure> verify_package(ByteView package, std::string_view sign
     return verify_with(check, signature_text, public_key_text, announced_version, require_signed_version);
 }
 
+bool signature_covers_digest(std::string_view signature_text) {
+    const auto signature = parse_minisign_signature(signature_text);
+    return signature && signature->algorithm[0] == 'E' && signature->algorithm[1] == 'D';
+}
+
 Result<Ok, VerifyFailure> verify_package(const StoredPackage& package, std::string_view signature_text,
                                          std::string_view public_key_text, std::string_view announced_version,
                                          bool require_signed_version) {
     const PackageCheck check = [&package](bool prehashed, const Ed25519Signature& signature,
                                           const Ed25519PublicKey& key) {
-        if (prehashed) return ed25519_verify(package.digest, signature, key);
-        const auto bytes = package.read_bytes ? package.read_bytes() : std::nullopt;
-        return bytes.has_value() && ed25519_verify(*bytes, signature, key);
+        if (prehashed) return package.digest.has_value() && ed25519_verify(*package.digest, signature, key);
+        const auto mapped = package.map_bytes ? package.map_bytes() : std::nullopt;
+        return mapped.has_value() && ed25519_verify(mapped->bytes(), signature, key);
     };
     return verify_with(check, signature_text, public_key_text, announced_version, require_signed_version);
 }

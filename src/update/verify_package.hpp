@@ -1,9 +1,11 @@
 #pragma once
 // The authenticity check of a downloaded update package, made before the package is used: in memory, or
-// on a package written to disk as it arrived (its digest taken on the way).
+// on a package written to disk as it arrived (its digest taken on the way when the signature covers it,
+// its bytes mapped from the file when the signature covers them).
 
 #include "core/result.hpp"
 #include "formats/bytes.hpp"
+#include "platform/mapped_file.hpp"
 #include "update/ed25519.hpp"
 
 #include <functional>
@@ -32,12 +34,19 @@ Result<Ok, VerifyFailure> verify_package(ByteView package, std::string_view sign
                                          std::string_view public_key_text, std::string_view announced_version,
                                          bool require_signed_version);
 
+// Whether `signature_text` is a prehashed ("ED") signature, which covers the package's BLAKE2b-512
+// digest, so that the digest is worth taking while the package arrives. A legacy ("Ed") signature
+// covers the bytes themselves; a malformed one fails the check whatever was taken.
+bool signature_covers_digest(std::string_view signature_text);
+
 // A package that is not held in memory: the BLAKE2b-512 digest of its bytes, which prehashed ("ED")
-// signatures cover, and a way to read the bytes whole, which legacy ("Ed") signatures cover (asked only
-// for those; nothing when they cannot be read).
+// signatures cover (nothing when it was not taken), and a way to map the stored bytes, which legacy
+// ("Ed") signatures cover (asked only for those; nothing when they cannot be mapped). libsodium checks
+// a plain Ed25519 signature only over the whole message at once (its piecewise form is the prehashed
+// Ed25519ph, another scheme); mapped, the package is read from the file instead of copied into memory.
 struct StoredPackage {
-    Blake2b512Digest digest;
-    std::function<std::optional<Bytes>()> read_bytes;
+    std::optional<Blake2b512Digest> digest;
+    std::function<std::optional<platform::MappedFile>()> map_bytes;
 };
 
 // The same check as above for a stored package.

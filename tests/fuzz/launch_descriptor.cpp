@@ -1,14 +1,76 @@
 // The platform's launch descriptor and its ping target, read from strict JSON; an accepted host is one
-// the launcher may hand to Steam and to name resolution.
+// the launcher may hand to Steam and to name resolution. The object and the array form are two writings
+// of one record: the input's members laid out in the other form read the same, and an accepted
+// descriptor written back in either form reads back unchanged.
 #include "formats/launch_descriptor.hpp"
 #include "formats/host_rules.hpp"
 #include "formats/strict_json.hpp"
 #include "fuzz_check.hpp"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 using velka::fuzz::require;
 namespace games = velka::games;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kKeys = {"serverId", "gameId", "method", "uri",
+                                                   "host",     "port",   "note",   "ping"};
+
+const char* protocol_name(games::PingProtocol protocol) {
+    return protocol == games::PingProtocol::a2s ? "a2s" : "tcp";
+}
+
+Json ping_object(const games::PingTarget& ping) {
+    return Json{{"protocol", protocol_name(ping.protocol)}, {"port", ping.port}};
+}
+
+Json ping_array(const games::PingTarget& ping) {
+    return Json::array({protocol_name(ping.protocol), ping.port});
+}
+
+// The descriptor's fields in declared order, `uri` and `ping` as null when none.
+std::array<Json, 8> fields_of(const games::LaunchDescriptor& descriptor, bool ping_as_array) {
+    return {descriptor.server_id,
+            descriptor.game_id,
+            descriptor.method,
+            descriptor.uri ? Json(*descriptor.uri) : Json(nullptr),
+            descriptor.host,
+            descriptor.port,
+            descriptor.note,
+            !descriptor.ping ? Json(nullptr)
+            : ping_as_array  ? ping_array(*descriptor.ping)
+                             : ping_object(*descriptor.ping)};
+}
+
+void require_same(const velka::Result<games::LaunchDescriptor, games::DescriptorError>& a,
+                  const velka::Result<games::LaunchDescriptor, games::DescriptorError>& b,
+                  const char* invariant) {
+    require(a.ok() == b.ok() && (!a.ok() || *a == *b), invariant);
+}
+
+// The members of an object laid out as the array form: a missing member becomes null, which the array form
+// reads as the object form reads a missing one (none for `uri` and `ping`, a failure otherwise).
+Json as_array(const Json& object) {
+    Json array = Json::array();
+    for (const auto key : kKeys) {
+        const auto member = object.find(std::string(key));
+        array.push_back(member == object.end() ? Json(nullptr) : *member);
+    }
+    return array;
+}
+
+Json as_object(const Json& array) {
+    Json object = Json::object();
+    for (std::size_t i = 0; i < array.size() && i < kKeys.size(); ++i)
+        object[std::string(kKeys[i])] = array[i];
+    return object;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = velka::fuzz::as_text(data, size);
@@ -23,15 +85,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (const auto descriptor = games::parse_launch_descriptor(*value)) {
+    const auto descriptor = games::parse_launch_descriptor(*value);
+    if (descriptor) {
         // The launcher checks the host separately; a host it accepts is never empty.
         if (games::is_valid_host(descriptor->host))
             require(!descriptor->host.empty(), "a valid host is not empty");
+        for (const bool ping_as_array : {false, true}) {
+            const auto fields = fields_of(*descriptor, ping_as_array);
+            Json object = Json::object();
+            Json array = Json::array();
+            for (std::size_t i = 0; i < kKeys.size(); ++i) {
+                object[std::string(kKeys[i])] = fields[i];
+                array.push_back(fields[i]);
+            }
+            require_same(games::parse_launch_descriptor(object), descriptor,
+                         "a descriptor written as an object reads back the same");
+            require_same(games::parse_launch_descriptor(array), descriptor,
+                         "a descriptor written as an array reads back the same");
+        }
     }
-    if (const auto ping = games::parse_ping_target(*value); ping && *ping) {
+    if (value->is_object()) {
+        require_same(games::parse_launch_descriptor(as_array(*value)), descriptor,
+                     "an object reads as its members in declared order");
+    } else if (value->is_array() && value->size() >= 7 && value->size() <= 8) {
+        require_same(games::parse_launch_descriptor(as_object(*value)), descriptor,
+                     "an array reads as the object of its fields");
+    }
+
+    const auto ping = games::parse_ping_target(*value);
+    if (ping && *ping) {
         require(
             (*ping)->protocol == games::PingProtocol::a2s || (*ping)->protocol == games::PingProtocol::tcp,
             "a ping target names a known protocol");
+        for (const Json& written : {ping_object(**ping), ping_array(**ping)}) {
+            const auto again = games::parse_ping_target(written);
+            require(again && *again == *ping, "a ping target written back in either form reads the same");
+        }
     }
     return 0;
 }

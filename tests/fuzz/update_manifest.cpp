@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(link);
             require(update::choose_package(*manifest, key) == link, "each platform gets its own entry");
         }
+        // Member names are well-formed UTF-8, which a lone 0xFF never is: no entry can serve this key.
+        require(!update::choose_package(*manifest, "\xFF"), "a platform without an entry gets nothing");
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // What the update installation holds in memory while it downloads, verifies and stages a package: about
-// one piece of it for a prehashed signature, the package once for a legacy one (which covers the bytes
-// themselves), and never the package twice. Every operator new of this test process is counted; the
-// update host runs in a process of its own, so its copies of the packages do not count.
+// one piece of it, whatever the signature: a legacy one, which covers the bytes themselves, is checked
+// over a mapping of the stored file. Every operator new of this test process is counted; the update host
+// runs in a process of its own, so its copies of the packages do not count.
 
 #include "forked_update_host.hpp"
 
@@ -162,21 +162,14 @@ Installation install(const std::string& name, UpdateTransportLimits limits = {})
     return installation;
 }
 
-TEST(InstallMemory, APrehashedPackageIsNeverHeldWhole) {
-    for (const std::string name : {"prehashed", "prehashed-unannounced"}) {
+TEST(InstallMemory, APackageIsNeverHeldWhole) {
+    for (const std::string name : {"prehashed", "prehashed-unannounced", "legacy"}) {
         SCOPED_TRACE(name);
         const auto installation = install(name);
         ASSERT_TRUE(installation.installed);
         EXPECT_EQ(installation.staged_size, kPackageSize);
         EXPECT_LT(installation.peak_above_start, kAllowance);
     }
-}
-
-TEST(InstallMemory, ALegacySignatureHoldsThePackageOnce) {
-    const auto installation = install("legacy");
-    ASSERT_TRUE(installation.installed);
-    EXPECT_EQ(installation.staged_size, kPackageSize);
-    EXPECT_LT(installation.peak_above_start, kPackageSize + kAllowance);
 }
 
 TEST(InstallMemory, AHostSendingMoreThanTheLimitWithoutALengthIsRefusedWithoutHoldingIt) {
