@@ -43,8 +43,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         std::shared_ptr<HttpTransfer> transfer;
         std::vector<HttpHeader> head_lines;
         bool head_published = false;
-        int sends = 0;                 // times libcurl was about to send the request
-        bool request_written = false;  // some of the request's bytes went out on a connection
+        int sends = 0;  // times libcurl was about to send the request
         bool repeat_refused = false;
         std::array<char, CURL_ERROR_SIZE> error{};
     };
@@ -332,10 +331,6 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         set(CURLOPT_WRITEDATA, static_cast<void*>(&entry));
         set(CURLOPT_PREREQFUNCTION, &on_before_send);
         set(CURLOPT_PREREQDATA, static_cast<void*>(&entry));
-        // libcurl tells what it writes only to a debug callback, and only while verbose; nothing is printed.
-        set(CURLOPT_DEBUGFUNCTION, &on_debug);
-        set(CURLOPT_DEBUGDATA, static_cast<void*>(&entry));
-        set(CURLOPT_VERBOSE, 1L);
         set(CURLOPT_OPENSOCKETFUNCTION, &on_open_socket);
         set(CURLOPT_OPENSOCKETDATA, self);
         set(CURLOPT_CLOSESOCKETFUNCTION, &on_close_socket);
@@ -344,24 +339,20 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     }
 
     // Called before each time libcurl sends the request, its own repeats included. A repeat goes ahead
-    // only for an idempotent method, once, and only when nothing of the first attempt was written: the
-    // server then cannot have seen it. Otherwise the transfer fails as the connection failure it follows.
+    // only for an idempotent method, once, and only when nothing of the first attempt was written (libcurl
+    // counts the bytes of the request it issued, across its repeats): the server then cannot have seen
+    // it. Otherwise the transfer fails as the connection failure it follows.
     static int on_before_send(void* user, char*, char*, int, int) {
         auto& entry = *static_cast<Active*>(user);
         ++entry.sends;
         if (entry.sends == 1) return CURL_PREREQFUNC_OK;
-        if (entry.sends == 2 && !entry.request_written && is_idempotent(entry.transfer->request.method)) {
+        long written = 0;
+        if (curl_easy_getinfo(entry.easy, CURLINFO_REQUEST_SIZE, &written) != CURLE_OK) written = 1;
+        if (entry.sends == 2 && written == 0 && is_idempotent(entry.transfer->request.method)) {
             return CURL_PREREQFUNC_OK;
         }
         entry.repeat_refused = true;
         return CURL_PREREQFUNC_ABORT;
-    }
-
-    static int on_debug(CURL*, curl_infotype type, char*, std::size_t, void* user) {
-        if (type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) {
-            static_cast<Active*>(user)->request_written = true;
-        }
-        return 0;
     }
 
     static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
