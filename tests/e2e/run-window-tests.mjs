@@ -20,7 +20,7 @@ import {
   startLauncher,
 } from './window-harness.mjs';
 import { credentialStoreScenarios } from './credential-scenarios.mjs';
-import { hugeSavedSize, secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
+import { hugeSavedSize, manyWindowLabels, secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
 import { updateAgainstStandIn } from './update-scenarios.mjs';
 import { noConnectionOfItsOwn, webProcessRecovery } from './web-view-scenarios.mjs';
 
@@ -167,6 +167,7 @@ try {
   await windowStateRoundTrip(probe, guardMs, report);
   await updateAgainstStandIn(buildDir, guardMs, report);
   await hugeSavedSize(probe, guardMs, report);
+  await manyWindowLabels(probe, guardMs, report);
   await credentialStoreScenarios(probe, buildDir, guardMs, report);
   await noConnectionOfItsOwn(probe, guardMs, report);
   await webProcessRecovery(probe, guardMs, report);
