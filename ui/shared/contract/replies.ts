@@ -24,17 +24,20 @@ function reads<T>(schema: { safeParse: (value: unknown) => unknown }): ReplySche
 // every date in it parses.
 const ParsableTime = z.string().check(z.refine((text) => Number.isFinite(Date.parse(text))));
 
-const OrderReply = z.extend(Order, { status: z.string(), method: z.string() });
+// Each reply record is the contract's record with some fields replaced: its shape spread into a new object,
+// which needs none of the library's extend helper in the script.
+const OrderReply = z.object({ ...Order.shape, status: z.string(), method: z.string() });
 
-const EntitlementReply = z.extend(Entitlement, { status: z.string() });
+const EntitlementReply = z.object({ ...Entitlement.shape, status: z.string() });
 
-const NewsItemReply = z.extend(NewsItem, {
+const NewsItemReply = z.object({
+  ...NewsItem.shape,
   kind: z.string(),
   gameId: z.nullable(z.string()),
   publishedAt: ParsableTime,
 });
 
-const PlatformInfoReply = z.extend(PlatformInfo, { paymentMethods: z.array(z.string()) });
+const PlatformInfoReply = z.object({ ...PlatformInfo.shape, paymentMethods: z.array(z.string()) });
 
 // Records: the reply is one object, checked whole.
 export const recordReplies = {
