@@ -21,8 +21,12 @@ function reads<T>(schema: { safeParse: (value: unknown) => unknown }): ReplySche
 }
 
 // A text the standard date parser reads: a news item is kept offline, and the copy is read back only when
-// every date in it parses.
-const ParsableTime = z.string().check(z.refine((text) => Number.isFinite(Date.parse(text))));
+// every date in it parses. A plain check does this without the library's refinement schema kind.
+const ParsableTime = z.string().check(
+  z.check((ctx) => {
+    if (!Number.isFinite(Date.parse(ctx.value))) ctx.issues.push({ code: 'custom', input: ctx.value });
+  }),
+);
 
 // Each reply record is the contract's record with some fields replaced: its shape spread into a new object,
 // which needs none of the library's extend helper in the script.
