@@ -3,6 +3,7 @@ import { platformApi } from '../bridge/platformApi';
 import { useLocaleCode } from '../locale/useLocale';
 import { useDebounced } from '../view/useDebounced';
 import { useResource } from '../view/useResource';
+import { useVisibleInterval } from '../view/useVisibleInterval';
 import { writeCatalogCache } from './catalogCache';
 import { isUnfilteredRequest, requestSort, SEARCH_DEBOUNCE_MS, type CatalogFilters } from './catalogFilters';
 
@@ -18,13 +19,7 @@ export function useCatalogList(filters: CatalogFilters, userId: string | null) {
   const list = useResource(() => platformApi.servers.list({ game, q: query, sort }), [game, query, sort, userId]);
   const unfiltered = isUnfilteredRequest(game, query, sort);
 
-  const { reload } = list;
-  useEffect(() => {
-    const timer = setInterval(() => {
-      if (document.visibilityState === 'visible') void reload();
-    }, CATALOG_RELOAD_MS);
-    return () => clearInterval(timer);
-  }, [reload]);
+  useVisibleInterval(list.reload, CATALOG_RELOAD_MS);
 
   const saveable = unfiltered && !list.loading && list.error === null && list.data !== null;
   useEffect(() => {

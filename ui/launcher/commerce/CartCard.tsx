@@ -124,7 +124,7 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
       <ResourceView
         s={cart}
         skeleton={<Skeleton height={60} />}
-        isEmpty={(data) => !Array.isArray(data.items) || data.items.length === 0}
+        isEmpty={(data) => data.items.length === 0}
         empty={
           // a checkout that failed after the platform had emptied the cart still says so
           <>

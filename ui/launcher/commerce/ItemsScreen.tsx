@@ -7,8 +7,6 @@ import { useResource } from '../view/useResource';
 import { deliveryErrorKey, entitlementStatusLabels } from './statusTables';
 import { StatusLabelBadge } from './StatusLabelBadge';
 
-const asList = (items: unknown): Entitlement[] => (Array.isArray(items) ? items : []);
-
 // A delivery that has not gone through and has said why.
 const deliveryProblem = (item: Entitlement): string | null =>
   item.delivery && item.delivery.status !== 'delivered' && item.delivery.lastError ? item.delivery.lastError : null;
@@ -44,12 +42,12 @@ export function ItemsScreen() {
       </div>
       <ResourceView
         s={items}
-        isEmpty={(data) => asList(data).length === 0}
+        isEmpty={(data) => data.length === 0}
         empty={<StatePanel icon="gift" title={t('items.empty')} />}
       >
         {(data) => (
           <ul className="kv-stack" style={{ listStyle: 'none', margin: 0, padding: 0, gap: 10 }}>
-            {asList(data).map(card)}
+            {data.map(card)}
           </ul>
         )}
       </ResourceView>

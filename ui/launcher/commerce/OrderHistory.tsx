@@ -19,11 +19,8 @@ export interface OrderHistoryProps {
   trackedId: string | null;
 }
 
-const asList = (orders: unknown): Order[] => (Array.isArray(orders) ? orders : []);
-
 function itemsText(t: LocaleHelpers['t'], order: Order): string {
-  const items = Array.isArray(order.items) ? order.items : [];
-  if (items.length > 0) return items.map((item) => item.title).join(', ');
+  if (order.items.length > 0) return order.items.map((item) => item.title).join(', ');
   return order.kind === 'donation' ? t('purchases.donation') : '—';
 }
 
@@ -94,10 +91,10 @@ export function OrderHistory({ orders, trackedId }: OrderHistoryProps) {
       <h2>{t('purchases.history')}</h2>
       <ResourceView
         s={orders}
-        isEmpty={(data) => asList(data).length === 0}
+        isEmpty={(data) => data.length === 0}
         empty={<StatePanel icon="cart" title={t('purchases.historyEmpty')} />}
       >
-        {(data) => table(asList(data))}
+        {table}
       </ResourceView>
     </section>
   );

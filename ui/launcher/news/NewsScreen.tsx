@@ -13,7 +13,7 @@ import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
 import { ResourceView } from '../view/ResourceView';
 import { useResource } from '../view/useResource';
-import { isNewsItem, writeNewsCache } from './newsCache';
+import { writeNewsCache } from './newsCache';
 import { NewsArticle } from './NewsArticle';
 import { useNewsVisit } from './useNewsVisit';
 import { useSavedNews } from './useSavedNews';
@@ -31,11 +31,6 @@ async function loadNews(): Promise<NewsItem[]> {
   const items = await platformApi.news.list({ limit: NEWS_LIMIT });
   writeNewsCache(locale, items, new Date(), pageStorage());
   return items;
-}
-
-// Only items that read as news are drawn: one odd record must not take the screen down.
-function readable(items: readonly unknown[]): NewsItem[] {
-  return items.filter(isNewsItem);
 }
 
 export function NewsScreen({ session }: NewsScreenProps) {
@@ -91,10 +86,10 @@ export function NewsScreen({ session }: NewsScreenProps) {
       ) : (
         <ResourceView
           s={news}
-          isEmpty={(items) => readable(items).length === 0}
+          isEmpty={(items) => items.length === 0}
           empty={<StatePanel icon="news" title={t('news.empty')} />}
         >
-          {(items) => renderList(readable(items))}
+          {renderList}
         </ResourceView>
       )}
     </>

@@ -3,6 +3,7 @@ import type { Locale } from '../../shared/contract/enums';
 import { pageStorage } from '../locale/storage';
 import { isUnavailableError } from '../view/errors';
 import type { ResourceState } from '../view/useResource';
+import { useVisibleInterval } from '../view/useVisibleInterval';
 import { readNewsCache, type NewsCache } from './newsCache';
 
 export const SAVED_NEWS_RETRY_MS = 60_000;
@@ -26,20 +27,7 @@ export function useSavedNews<T>(news: ResourceState<T>, locale: Locale): NewsCac
     if (hasData) setSaved(null);
   }, [hasData]);
 
-  const { reload } = news;
-  const showing = shown !== null;
-  useEffect(() => {
-    if (!showing) return;
-    const retry = () => void reload();
-    const timer = setInterval(() => {
-      if (document.visibilityState === 'visible') retry();
-    }, SAVED_NEWS_RETRY_MS);
-    window.addEventListener('online', retry);
-    return () => {
-      clearInterval(timer);
-      window.removeEventListener('online', retry);
-    };
-  }, [showing, reload]);
+  useVisibleInterval(news.reload, SAVED_NEWS_RETRY_MS, shown !== null, true);
 
   return shown;
 }

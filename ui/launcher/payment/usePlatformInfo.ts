@@ -18,13 +18,14 @@ export interface PlatformInfoState {
 
 export const noPlatformInfo: PlatformInfoState = { methods: null, testMode: false, provider: null, cryptoProvider: null };
 
+// The client hands over only a reply that matches the platform record.
 function factsOf(info: PlatformInfo | null): PlatformInfoState {
-  if (!info || typeof info !== 'object') return noPlatformInfo;
+  if (!info) return noPlatformInfo;
   return {
-    methods: Array.isArray(info.paymentMethods) ? info.paymentMethods : null,
-    testMode: info.paymentsTestMode === true,
-    provider: info.paymentProvider ?? null,
-    cryptoProvider: info.cryptoProvider ?? null,
+    methods: info.paymentMethods,
+    testMode: info.paymentsTestMode,
+    provider: info.paymentProvider,
+    cryptoProvider: info.cryptoProvider,
   };
 }
 

@@ -5,6 +5,7 @@ import { platformApi } from '../bridge/platformApi';
 import { setSessionEndedHandler } from '../bridge/sessionEnded';
 import { getLocaleHelpers } from '../locale/localeHelpers';
 import { errorText, isInvalidReplyError, isUnauthorizedError, isUnavailableError } from '../view/errors';
+import { useVisibleInterval } from '../view/useVisibleInterval';
 import { applyBootOutcome, runBoot, signedOutAccount, type AccountState, type BootTexts } from './boot';
 
 export const OFFLINE_RETRY_MS = 60_000;
@@ -133,19 +134,7 @@ export function useAccountSession(hooks: AccountSessionHooks): AccountSession {
 
   // With a token but no platform, keep trying: every minute the window is visible, and whenever the
   // system reports the network back.
-  const { offline } = account;
-  useEffect(() => {
-    if (!offline) return;
-    const retry = () => void boot();
-    const timer = setInterval(() => {
-      if (document.visibilityState === 'visible') retry();
-    }, OFFLINE_RETRY_MS);
-    window.addEventListener('online', retry);
-    return () => {
-      clearInterval(timer);
-      window.removeEventListener('online', retry);
-    };
-  }, [offline, boot]);
+  useVisibleInterval(boot, OFFLINE_RETRY_MS, account.offline, true);
 
   return {
     ...account,

@@ -14,12 +14,6 @@ export interface UnreadNews {
   markNewsSeen: () => void;
 }
 
-function readUnread(reply: unknown): { count: number; since: string } | null {
-  if (typeof reply !== 'object' || reply === null) return null;
-  const { count, since } = reply as Record<string, unknown>;
-  return typeof count === 'number' && typeof since === 'string' ? { count, since } : null;
-}
-
 // The signed-in user's unread news, asked for when the account changes and again on window focus once
 // five minutes have passed. Requests are numbered: only the newest reply counts.
 export function useUnreadNews(userId: string | null): UnreadNews {
@@ -31,9 +25,9 @@ export function useUnreadNews(userId: string | null): UnreadNews {
     const mine = ++number.current;
     lastRequestAt.current = Date.now();
     platformApi.news.unread().then(
-      (reply) => {
-        const unread = readUnread(reply);
-        if (unread && mine === number.current) setRecord({ ...unread, userId: forUser });
+      // the client hands over only a reply that matches the unread record
+      ({ count, since }) => {
+        if (mine === number.current) setRecord({ count, since, userId: forUser });
       },
       () => {},
     );

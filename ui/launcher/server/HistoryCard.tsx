@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import type { HistoryRange } from '../../shared/contract/enums';
 import type { ServerHistory } from '../../shared/contract/servers';
 import { HistoryChart } from '../../shared/history/HistoryChart';
@@ -8,6 +8,7 @@ import { platformApi } from '../bridge/platformApi';
 import { useLocale } from '../locale/useLocale';
 import { ResourceView } from '../view/ResourceView';
 import { useResource } from '../view/useResource';
+import { useVisibleInterval } from '../view/useVisibleInterval';
 
 export const HISTORY_RELOAD_MS = 300_000;
 const RANGES: readonly HistoryRange[] = ['24h', '7d'];
@@ -18,13 +19,7 @@ export function HistoryCard({ slug }: { slug: string }) {
   const [range, setRange] = useState<HistoryRange>('24h');
   const history = useResource<ServerHistory>(() => platformApi.servers.history(slug, range), [slug, range]);
 
-  const { reload } = history;
-  useEffect(() => {
-    const timer = setInterval(() => {
-      if (document.visibilityState === 'visible') void reload();
-    }, HISTORY_RELOAD_MS);
-    return () => clearInterval(timer);
-  }, [reload]);
+  useVisibleInterval(history.reload, HISTORY_RELOAD_MS);
 
   return (
     <section className="kv-card" aria-labelledby="history-title">

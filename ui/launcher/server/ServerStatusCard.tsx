@@ -2,7 +2,7 @@ import type { ServerDetail } from '../../shared/contract/servers';
 import { Button } from '../../shared/kit/Button';
 import { Notice } from '../../shared/kit/Notice';
 import { CapacityBar } from '../../shared/servers/CapacityBar';
-import { statusFigure, type StatusFigure } from '../../shared/servers/statusFigure';
+import { playersText, statusFigure } from '../../shared/servers/statusFigure';
 import { useLocale } from '../locale/useLocale';
 import { DetailPair } from '../view/DetailPair';
 import { WipeDetails, hasWipeDetails } from './WipeDetails';
@@ -11,15 +11,6 @@ export interface ServerStatusCardProps {
   srv: ServerDetail;
   reload: () => Promise<void>;
   refreshing: boolean;
-}
-
-// The players figure as the card and this page show it: illustrative figures say so, a live one may
-// lack a count, anything else has none.
-function playersText(figure: StatusFigure, example: string): string {
-  const players = figure.players ?? '—';
-  if (figure.kind === 'demo') return `${example}: ${players}`;
-  if (figure.kind === 'live') return String(players);
-  return '—';
 }
 
 export function ServerStatusCard({ srv, reload, refreshing }: ServerStatusCardProps) {

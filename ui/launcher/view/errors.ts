@@ -1,14 +1,13 @@
 import { ApiError } from '../../shared/api/ApiError';
+import { nativeErrorText } from '../bridge/errors';
 import { getLocaleHelpers } from '../locale/localeHelpers';
 
 // Any failure as a text for the user, in the current language. Never throws.
 export function errorText(error: unknown): string {
   const helpers = getLocaleHelpers();
   if (error instanceof ApiError) return error.isNetwork ? helpers.t('error.noConnection') : error.message;
-  if (typeof error === 'object' && error !== null && 'message' in error) {
-    const { code, message } = error as { code?: unknown; message: unknown };
-    return helpers.native(code === undefined || code === null ? undefined : String(code), String(message));
-  }
+  // a rejected native command (or anything else with a message) reads as one
+  if (typeof error === 'object' && error !== null && 'message' in error) return nativeErrorText(error);
   return helpers.t('error.generic');
 }
 

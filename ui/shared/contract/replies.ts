@@ -21,20 +21,27 @@ function reads<T>(schema: { safeParse: (value: unknown) => unknown }): ReplySche
 }
 
 // A text the standard date parser reads: a news item is kept offline, and the copy is read back only when
-// every date in it parses.
-const ParsableTime = z.string().check(z.refine((text) => Number.isFinite(Date.parse(text))));
+// every date in it parses. A plain check does this without the library's refinement schema kind.
+const ParsableTime = z.string().check(
+  z.check((ctx) => {
+    if (!Number.isFinite(Date.parse(ctx.value))) ctx.issues.push({ code: 'custom', input: ctx.value });
+  }),
+);
 
-const OrderReply = z.extend(Order, { status: z.string(), method: z.string() });
+// Each reply record is the contract's record with some fields replaced: its shape spread into a new object,
+// which needs none of the library's extend helper in the script.
+const OrderReply = z.object({ ...Order.shape, status: z.string(), method: z.string() });
 
-const EntitlementReply = z.extend(Entitlement, { status: z.string() });
+const EntitlementReply = z.object({ ...Entitlement.shape, status: z.string() });
 
-const NewsItemReply = z.extend(NewsItem, {
+const NewsItemReply = z.object({
+  ...NewsItem.shape,
   kind: z.string(),
   gameId: z.nullable(z.string()),
   publishedAt: ParsableTime,
 });
 
-const PlatformInfoReply = z.extend(PlatformInfo, { paymentMethods: z.array(z.string()) });
+const PlatformInfoReply = z.object({ ...PlatformInfo.shape, paymentMethods: z.array(z.string()) });
 
 // Records: the reply is one object, checked whole.
 export const recordReplies = {

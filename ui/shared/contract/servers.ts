@@ -79,7 +79,10 @@ export type ServerListItem = z.infer<typeof ServerListItem>;
 export const ServerMod = z.object({ name: z.string(), version: z.nullable(z.string()) });
 export type ServerMod = z.infer<typeof ServerMod>;
 
-export const ServerDetail = z.extend(ServerListItem, {
+// The list item's fields and more: the shape spread into a new object (the library's extend helper would
+// add its own code to the script for the same record).
+export const ServerDetail = z.object({
+  ...ServerListItem.shape,
   description: z.string(),
   rules: z.string(),
   requiredVersion: z.nullable(z.string()),

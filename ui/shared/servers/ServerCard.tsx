@@ -11,7 +11,7 @@ import { CapacityBar } from './CapacityBar';
 import { gameName } from './gameNames';
 import { RelativeTime } from './RelativeTime';
 import { spliceTemplate } from './spliceTemplate';
-import { queueLength, statusFigure, type StatusFigure } from './statusFigure';
+import { playersText, queueLength, statusFigure, type StatusFigure } from './statusFigure';
 import { StatusBadge } from './StatusBadge';
 import { LINE_TEXT, WipeLine } from './WipeLine';
 
@@ -142,19 +142,13 @@ interface CardFiguresProps {
   locale: Locale;
 }
 
-function playersText(figure: StatusFigure, t: SiteTranslator): string {
-  if (figure.kind === 'demo') return `${t('server.example')}: ${figure.players ?? DASH}`;
-  if (figure.kind === 'live') return String(figure.players ?? DASH);
-  return DASH;
-}
-
 function CardFigures({ figure, server, t, locale }: CardFiguresProps) {
   const queue = queueLength(server);
   const checkedAt = server.status.checkedAt;
   return (
     <div className="kv-row kv-between" style={{ gap: 8, fontSize: 13 }}>
       <span style={{ fontVariantNumeric: 'tabular-nums' }}>
-        <strong>{playersText(figure, t)}</strong>
+        <strong>{playersText(figure, t('server.example'))}</strong>
         {figure.kind === 'stale' && <span className="kv-visually-hidden"> ({t('server.stale')})</span>}
         <span className="kv-faint">
           {' / '}

@@ -29,6 +29,15 @@ export function statusFigure(status: ServerStatus): StatusFigure {
   return { kind: 'live', players, max, pct: capacityPercent(players, max) };
 }
 
+// The players figure as a card and the server page show it: illustrative figures say so (`example` is the
+// word for that), a live one may lack a count, anything else has none.
+export function playersText(figure: StatusFigure, example: string): string {
+  const players = figure.players ?? '—';
+  if (figure.kind === 'demo') return `${example}: ${players}`;
+  if (figure.kind === 'live') return String(players);
+  return '—';
+}
+
 // The queue worth showing on a card: only a fresh, live, online status counts; 0 means none.
 export function queueLength(server: Pick<ServerListItem, 'status'>): number {
   const s = server.status;
