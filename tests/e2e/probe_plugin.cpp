@@ -258,9 +258,11 @@ void ProbePlugin::run_phase() {
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&arguments, "{sv}", "phase", g_variant_new_string(phase_.c_str()));
     g_variant_builder_add(&arguments, "{sv}", "context", g_variant_new_string(context_.c_str()));
-    webkit_web_view_call_async_javascript_function(view_, script_.c_str(), -1,
-                                                   g_variant_builder_end(&arguments), nullptr,
+    // WebKit reads the arguments but does not take the floating reference: the call holds its own.
+    GVariant* argument_map = g_variant_ref_sink(g_variant_builder_end(&arguments));
+    webkit_web_view_call_async_javascript_function(view_, script_.c_str(), -1, argument_map, nullptr,
                                                    "velka-probe.js", nullptr, on_script_done, this);
+    g_variant_unref(argument_map);
 }
 
 void ProbePlugin::on_script_done(GObject* view, GAsyncResult* result, gpointer self) {

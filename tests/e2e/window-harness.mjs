@@ -59,10 +59,11 @@ export function privateHome() {
 }
 
 // The environment of a launcher run: nothing of the caller's locale or session leaks in. Sanitizer
-// settings do (a sanitized build's suppressions, scripts/suites/32-sanitizers).
+// settings do (a sanitized build's suppressions, scripts/suites/32-sanitizers), and so does GLib's slice
+// setting the leak check needs (every allocation through malloc).
 export function launcherEnv(display, home, extra = {}) {
   const env = { PATH: process.env.PATH, DISPLAY: display, ...home.env, ...extra };
-  for (const name of ['ASAN_OPTIONS', 'LSAN_OPTIONS', 'UBSAN_OPTIONS']) {
+  for (const name of ['ASAN_OPTIONS', 'LSAN_OPTIONS', 'UBSAN_OPTIONS', 'G_SLICE']) {
     if (process.env[name] !== undefined) env[name] = process.env[name];
   }
   return env;

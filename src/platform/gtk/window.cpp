@@ -42,6 +42,15 @@ std::string request_uri(WebKitNavigationAction* action) {
     return uri ? uri : "";
 }
 
+// The web view, made on its own: WebKit keeps a few blocks from a view's construction that nothing points
+// to once the view is gone, and the leak check's suppressions (tests/sanitizers/lsan.supp) name this
+// function for them, since WebKit's own frames have no symbols to name.
+WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content,
+                            WebKitSettings* settings) {
+    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                        content, "settings", settings, nullptr));
+}
+
 }  // namespace
 
 Window::Window(const WindowSetup& setup)
@@ -55,8 +64,7 @@ Window::Window(const WindowSetup& setup)
     content_ = webkit_user_content_manager_new();
     if (setup.context.freeze_prototype) install_prototype_freeze(content_);
     WebKitSettings* settings = view_settings(setup.context.devtools, setup.rendering_mode);
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.web_context,
-                                         "user-content-manager", content_, "settings", settings, nullptr));
+    view_ = new_web_view(setup.web_context, content_, settings);
     g_object_unref(settings);
     channel_ =
         std::make_unique<MessageChannel>(view_, content_, label_, setup.context.capability, setup.handler);
