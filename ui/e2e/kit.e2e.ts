@@ -23,6 +23,7 @@ const KIT_FIXTURE = `
     <button id="btn-large" class="kv-btn kv-btn-primary kv-btn-lg">Sign in</button>
     <button id="btn-disabled" class="kv-btn kv-btn-primary" disabled>Play</button>
     <button id="btn-busy" class="kv-btn kv-btn-primary" aria-disabled="true" aria-busy="true"><span class="kv-spinner"></span>Play</button>
+    <button id="btn-unavailable" class="kv-btn kv-btn-primary" aria-disabled="true">Save</button>
     <div id="kit-skeleton"><span class="kv-skeleton" style="height:16px;width:100px"></span></div>
     <span class="kv-badge kv-badge-success"><span class="kv-dot kv-dot-live"></span>Online</span>
   </div>`;
@@ -156,6 +157,7 @@ describe('buttons', () => {
         large: pick('btn-large'),
         disabled: pick('btn-disabled'),
         busy: pick('btn-busy'),
+        unavailable: pick('btn-unavailable'),
       };
     });
     expect(look.primary).toMatchObject({ height: '44px', opacity: '1', gradient: true, cursor: 'pointer' });
@@ -168,6 +170,14 @@ describe('buttons', () => {
       background: 'rgb(27, 30, 35)',
       cursor: 'not-allowed',
       disabled: true,
+    });
+    // unavailable but keeping the focus (aria-disabled, idle): drawn as a disabled one
+    expect(look.unavailable).toMatchObject({
+      opacity: '0.45',
+      gradient: false,
+      background: 'rgb(27, 30, 35)',
+      cursor: 'not-allowed',
+      disabled: false,
     });
     // busy (refusing clicks but keeping the focus): keeps the accent look, dimmed less
     expect(look.busy).toMatchObject({

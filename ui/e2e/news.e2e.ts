@@ -13,12 +13,15 @@ describe('news', () => {
     ).json()) as { count: number };
     expect(unread.count).toBeGreaterThan(0);
     const newsButton = page.getByRole('navigation').getByRole('button', { name: /^News/ });
-    await expect.poll(() => newsButton.getAttribute('aria-label')).toBe(`News, ${unread.count} new`);
+    // named by its own text, which starts with the label it shows
+    await expect.poll(() => newsButton.locator('.kv-badge').textContent().catch(() => null)).toBe(`${unread.count} new`);
+    expect(await newsButton.getAttribute('aria-label')).toBeNull();
+    expect(await page.getByRole('button', { name: `News ${unread.count} new`, exact: true }).count()).toBe(1);
 
     await newsButton.click();
     await page.locator('.news-item').first().waitFor();
     expect(await page.locator('.news-item .kv-badge-accent').count()).toBe(unread.count);
-    await expect.poll(() => newsButton.getAttribute('aria-label')).toBe('News');
+    await expect.poll(() => newsButton.locator('.kv-badge').count()).toBe(0);
     const seen = (await standIn.log()).filter((e) => e.path === '/v1/me/news/seen');
     expect(seen.map((e) => e.method)).toEqual(['POST']);
     // the marks stay for the visit

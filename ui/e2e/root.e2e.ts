@@ -28,7 +28,7 @@ describe('boot and gates', () => {
     await page.getByRole('button', { name: 'Continue without an account' }).click();
     await page.getByRole('heading', { name: 'Servers' }).waitFor();
     await page.locator('.kv-server').first().waitFor();
-    await page.getByRole('button', { name: 'Purchases, (sign-in required)' }).click();
+    await page.getByRole('button', { name: 'Purchases (sign-in required)' }).click();
     await page.getByRole('heading', { name: 'Sign-in required' }).waitFor();
     expect(await page.locator('.side-foot').getByRole('button', { name: 'Sign in' }).isEnabled()).toBe(true);
     expect(native.apiCalls().some((c) => c.path === '/v1/me')).toBe(false);

@@ -53,7 +53,7 @@ export function OrderHistory({ orders, trackedId }: OrderHistoryProps) {
           <tbody>
             {list.map((order) => (
               <tr key={order.id}>
-                <td>{date(order.createdAt, true)}</td>
+                <td className="order-date">{date(order.createdAt, true)}</td>
                 <td>{itemsText(t, order)}</td>
                 <td>
                   {money(order.totalCents, order.currency)}

@@ -55,6 +55,8 @@ describe('ProfileScreen', () => {
       'Two-factor authentication: On',
       'Member since: 18 Mar 2024',
     ]);
+    // an address that must wrap does so after its @, not anywhere
+    expect(document.querySelector('.profile-details dd')?.innerHTML).toBe('ivanka@<wbr>mail.test');
     fireEvent.click(screen.getByRole('button', { name: 'Account security' }));
     expect(native.openSite).toHaveBeenCalledWith('/account/security');
   });

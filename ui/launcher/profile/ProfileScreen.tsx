@@ -14,6 +14,19 @@ export interface ProfileScreenProps {
   session: UiSession;
 }
 
+// An address that must wrap does so after its "@" rather than anywhere.
+function BreakableEmail({ email }: { email: string }) {
+  const at = email.lastIndexOf('@');
+  if (at < 0) return email;
+  return (
+    <>
+      {email.slice(0, at + 1)}
+      <wbr />
+      {email.slice(at + 1)}
+    </>
+  );
+}
+
 // The profile editor beside the account's details; security settings live on the web site.
 export function ProfileScreen({ session }: ProfileScreenProps) {
   const { t, locale, date } = useLocale();
@@ -35,7 +48,7 @@ export function ProfileScreen({ session }: ProfileScreenProps) {
       <section className="kv-card profile-card profile-account-card">
         <h2>{t('profile.account')}</h2>
         <dl className="kv-kv profile-details">
-          <DetailPair label={t('profile.email')} value={me.email} />
+          <DetailPair label={t('profile.email')} value={<BreakableEmail email={me.email} />} />
           <DetailPair
             label={t('profile.emailStatus')}
             value={

@@ -110,7 +110,7 @@ describe('gates', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
     await flush();
     expect(heading()).toBe('Servers');
-    fireEvent.click(screen.getByRole('button', { name: 'Favorites, (sign-in required)' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Favorites (sign-in required)' }));
     expect(screen.getByRole('heading', { name: 'Sign-in required' })).toBeTruthy();
     expect(within(document.querySelector('.side-foot') as HTMLElement).getByRole('button', { name: 'Sign in' })).toBeTruthy();
     expect(api.me.get).not.toHaveBeenCalled();
@@ -246,6 +246,52 @@ describe('navigation', () => {
   });
 });
 
+describe('focus and scrolling', () => {
+  it('opens every screen at its top, whatever the last one was scrolled to', async () => {
+    await start();
+    const scroller = document.querySelector('main .main-scroll') as HTMLElement;
+    let top = 0;
+    Object.defineProperty(scroller, 'scrollTop', { get: () => top, set: (value: number) => (top = value) });
+    top = 900;
+    fireEvent.click(screen.getByRole('button', { name: 'Settings' }));
+    expect(top).toBe(0);
+    expect(document.activeElement).toBe(screen.getByRole('heading', { level: 1 }));
+  });
+
+  it('brings the focus to the screen when the sign-in banner it was on goes away', async () => {
+    native.authStatus.mockResolvedValue(false);
+    await start();
+    fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
+    await flush();
+    let cancel!: () => void;
+    native.signIn.mockReturnValue(new Promise((_, reject) => (cancel = () => reject({ code: 'cancelled', message: 'x' }))));
+    native.cancelSignIn.mockImplementation(async () => {
+      cancel();
+      return true;
+    });
+    await act(async () => fireEvent.click(within(document.querySelector('.side-foot') as HTMLElement).getByRole('button', { name: 'Sign in' })));
+    const cancelButton = within(document.querySelector('.banners') as HTMLElement).getByRole('button', { name: 'Cancel' });
+    cancelButton.focus();
+    await act(async () => fireEvent.click(cancelButton));
+    await flush();
+    expect(document.querySelector('.banners')?.textContent).toBe('');
+    expect(document.activeElement).toBe(screen.getByRole('heading', { level: 1, name: 'Servers' }));
+  });
+
+  it('puts the focus on the welcome heading after signing out', async () => {
+    await start();
+    fireEvent.click(screen.getByRole('button', { name: 'Settings' }));
+    await flush();
+    native.signOut.mockResolvedValue(undefined);
+    const signOut = screen.getByRole('button', { name: 'Sign out' });
+    signOut.focus();
+    await act(async () => fireEvent.click(signOut));
+    await flush();
+    expect(heading()).toBe('Welcome to KELU Velka');
+    expect(document.activeElement).toBe(screen.getByRole('heading', { level: 1 }));
+  });
+});
+
 describe('a record the screen cannot draw', () => {
   it('takes down only that screen', async () => {
     const quiet = vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -260,20 +306,24 @@ describe('a record the screen cannot draw', () => {
 });
 
 describe('unread news', () => {
-  it.each([
-    [12, 'News, 9+ new'],
-    [2, 'News, 2 new'],
-    [0, 'News'],
-  ])('%i unread label the news button %j', async (count, label) => {
+  it.each<[number, string | null]>([
+    [12, '9+ new'],
+    [2, '2 new'],
+    [0, null],
+  ])('%i unread give the news button the badge %j', async (count, badge) => {
     api.news.unread.mockResolvedValue({ count, since: '2026-01-01T00:00:00Z' });
     await start();
-    expect(screen.getByRole('button', { name: label })).toBeTruthy();
+    expect(screen.getByRole('complementary', { name: 'KELU Velka' })).toBeTruthy();
+    const news = within(screen.getByRole('navigation')).getByRole('button', { name: /^News/ });
+    // named by its own text, so that the name starts with the label it shows
+    expect(news.hasAttribute('aria-label')).toBe(false);
+    expect(news.querySelector('.kv-badge')?.textContent ?? null).toBe(badge);
   });
 
   it('clears the badge once the news screen has shown the list', async () => {
     api.news.unread.mockResolvedValue({ count: 3, since: '2026-01-01T00:00:00Z' });
     await start();
-    fireEvent.click(screen.getByRole('button', { name: 'News, 3 new' }));
+    fireEvent.click(screen.getByRole('button', { name: /^News/ }));
     await flush();
     expect(api.news.markSeen).toHaveBeenCalledTimes(1);
     expect(screen.getByRole('button', { name: 'News' }).getAttribute('aria-current')).toBe('page');

@@ -14,6 +14,7 @@ import { usePaymentTracker } from '../payment/usePaymentTracker';
 import { usePlatformInfo } from '../payment/usePlatformInfo';
 import { useAccountSession } from './useAccountSession';
 import { useConfigProblem } from './useConfigProblem';
+import { useFocusRescue } from './useFocusRescue';
 import { useNavigation } from './useNavigation';
 import { useShortcuts } from './useShortcuts';
 import { useUnreadNews } from './useUnreadNews';
@@ -35,6 +36,7 @@ export function App() {
   const unread = useUnreadNews(account.user?.id ?? null);
   const [filters, setFilters] = useState<CatalogFilters>(initialCatalogFilters);
   useShortcuts(navigation.go, navigation.back);
+  useFocusRescue(main);
 
   // the boot-failed gate offers the saved server list when there is one to show
   const offlineWithoutUser = account.offline && account.user === null;

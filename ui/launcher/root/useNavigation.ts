@@ -1,14 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
 import type { Route } from '../session/UiSession';
+import { showScreenStart } from './focusScreen';
 import { navigateBack, navigateTo, readSection, startAt, writeSection, type NavigationState } from './navigation';
-
-// Moves keyboard and screen-reader focus to the new screen's heading (or the main area itself).
-function focusMain(main: HTMLElement | null) {
-  if (!main) return;
-  const target = main.querySelector('h1') ?? main;
-  if (!target.hasAttribute('tabindex')) target.setAttribute('tabindex', '-1');
-  target.focus();
-}
 
 export interface Navigation {
   route: Route;
@@ -31,7 +24,7 @@ export function useNavigation(main: RefObject<HTMLElement | null>): Navigation {
   useEffect(() => {
     if (shown.current === route) return;
     shown.current = route;
-    focusMain(main.current);
+    if (main.current) showScreenStart(main.current);
   }, [route, main]);
 
   return { route, go, back, restart };

@@ -25,7 +25,8 @@ export function ServerDetailView({ srv, session, reload, refreshing }: ServerDet
     <>
       <ServerHero srv={srv} />
       <div className="detail">
-        <aside className="kv-stack">
+        {/* named, so that it differs from the sidebar */}
+        <aside className="kv-stack" aria-label={t('launch.play')}>
           {srv.maintenance && <MaintenanceNotice maintenance={srv.maintenance} />}
           <LaunchPanel srv={srv} session={session} />
           <ServerStatusCard srv={srv} reload={reload} refreshing={refreshing} />

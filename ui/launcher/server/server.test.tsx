@@ -91,6 +91,8 @@ describe('server page', () => {
     const back = vi.fn();
     await open(detailFixture({ rules: 'Be kind.' }), sessionFixture({ ...offered, back }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Velka Rust | Main');
+    // a side column with a name of its own, apart from the sidebar's
+    expect(screen.getByRole('complementary', { name: 'Play' })).toBeTruthy();
     expect(screen.getByText('Vanilla.\nNo rules against fun.', { normalizer: (s) => s }).className).toBe('pre');
     expect(screen.getByRole('heading', { name: 'Rules' })).toBeTruthy();
     expect(screen.getByRole('slider')).toBeTruthy();

@@ -1,4 +1,4 @@
-import type { ButtonHTMLAttributes, MouseEvent } from 'react';
+import type { ButtonHTMLAttributes, MouseEvent, Ref } from 'react';
 import { Icon } from './Icon';
 import type { IconName } from './iconPaths';
 
@@ -18,10 +18,12 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   block?: boolean;
   loading?: boolean;
   icon?: IconName;
+  ref?: Ref<HTMLButtonElement>;
 }
 
 // A busy button refuses a second activation but is not `disabled`: a disabled button lets go of the
-// keyboard focus, and the person who pressed it would be left on the page body.
+// keyboard focus, and the person who pressed it would be left on the page body. A button that must stay
+// where the focus is while it is unavailable says so with aria-disabled and is refused the same way.
 export function Button({
   variant = 'primary',
   size = 'md',
@@ -37,15 +39,16 @@ export function Button({
 }: ButtonProps) {
   const classes = className ? `${buttonClass(variant, size, block)} ${className}` : buttonClass(variant, size, block);
   const busy = loading && !disabled;
+  const unavailable = rest['aria-disabled'] === true || rest['aria-disabled'] === 'true';
   return (
     <button
       {...rest}
       type={type}
       className={classes}
       disabled={disabled}
-      aria-disabled={busy ? 'true' : rest['aria-disabled']}
+      aria-disabled={busy || unavailable ? 'true' : undefined}
       aria-busy={loading ? 'true' : undefined}
-      onClick={busy ? refuseActivation : onClick}
+      onClick={busy || unavailable ? refuseActivation : onClick}
     >
       {loading ? (
         <span className="kv-spinner" aria-hidden="true" />

@@ -4,12 +4,14 @@ import type { ProfileEditorTexts } from './profileEditorTexts';
 
 export interface AccentChoiceProps {
   value: ProfileAccent;
+  // the choice holds still, keeping its focus, while the editor is busy
+  busy: boolean;
   onChange: (accent: ProfileAccent) => void;
   text: ProfileEditorTexts;
 }
 
 // The four profile colours as radio buttons, each with its swatch.
-export function AccentChoice({ value, onChange, text }: AccentChoiceProps) {
+export function AccentChoice({ value, busy, onChange, text }: AccentChoiceProps) {
   const name = useId();
   return (
     <fieldset className="kv-profile-colors">
@@ -21,6 +23,7 @@ export function AccentChoice({ value, onChange, text }: AccentChoiceProps) {
             name={name}
             value={accent}
             checked={value === accent}
+            aria-disabled={busy || undefined}
             onChange={() => onChange(accent)}
           />
           <span className="kv-profile-swatch" aria-hidden="true" />

@@ -1,36 +1,67 @@
-import { useId, type ChangeEvent } from 'react';
+import { useId, useRef, type ChangeEvent } from 'react';
 import { Button } from '../kit/Button';
 import { AVATAR_FILE_ACCEPT } from './avatarRules';
 import type { ProfileEditorTexts } from './profileEditorTexts';
 
 export interface AvatarFieldProps {
   hasAvatar: boolean;
+  // the name of the file the shown picture was made from, when one was chosen here
+  fileName: string | null;
+  busy: boolean;
   onChoose: (file: File) => void;
   onRemove: () => void;
   text: ProfileEditorTexts;
 }
 
-// Choosing the picture file; the input is emptied at once so that the same file can be chosen again.
-export function AvatarField({ hasAvatar, onChoose, onRemove, text }: AvatarFieldProps) {
-  const inputId = useId();
+// Choosing the picture file. The web view's own file control would speak the system's language, so a
+// kit button opens a hidden input and the editor's texts say which file was chosen. The input is emptied
+// at once so that the same file can be chosen again; focus comes back to the button when the file
+// chooser closes, whichever way it was closed.
+export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, text }: AvatarFieldProps) {
+  const input = useRef<HTMLInputElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
   const hintId = useId();
+  const fileId = useId();
+
+  const refocus = () => {
+    if (document.activeElement === null || document.activeElement === document.body) button.current?.focus();
+  };
+  const open = () => {
+    window.addEventListener('focus', refocus, { once: true });
+    input.current?.click();
+  };
   const choose = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.currentTarget.files?.[0];
     event.currentTarget.value = '';
+    refocus();
     if (file) onChoose(file);
   };
+
   return (
     <div className="kv-profile-photo">
       <div>
-        <label className="kv-label" htmlFor={inputId}>
-          {text.photo}
-        </label>
+        <div className="kv-profile-file">
+          <Button
+            ref={button}
+            variant="secondary"
+            size="sm"
+            aria-disabled={busy}
+            aria-describedby={`${fileId} ${hintId}`}
+            onClick={open}
+          >
+            {text.photo}
+          </Button>
+          <span id={fileId} className="kv-profile-file-name">
+            {fileName ?? text.noFile}
+          </span>
+        </div>
         <input
-          id={inputId}
-          className="kv-profile-file"
+          ref={input}
           type="file"
+          hidden
+          tabIndex={-1}
           accept={AVATAR_FILE_ACCEPT}
-          aria-describedby={hintId}
+          aria-label={text.photo}
           onChange={choose}
         />
         <p id={hintId} className="kv-profile-hint">
@@ -38,7 +69,7 @@ export function AvatarField({ hasAvatar, onChoose, onRemove, text }: AvatarField
         </p>
       </div>
       {hasAvatar && (
-        <Button variant="ghost" size="sm" onClick={onRemove}>
+        <Button variant="ghost" size="sm" aria-disabled={busy} onClick={onRemove}>
           {text.remove}
         </Button>
       )}

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { CurrentUser } from '../contract/account';
 import { Avatar, avatarInitials } from './Avatar';
 import { isNicknameValid, pictureFileProblem } from './avatarRules';
-import { AvatarTooLargeError, cropAvatar } from './cropAvatar';
+import { cropAvatar } from './cropAvatar';
 import { ProfileEditor } from './ProfileEditor';
 import { profileEditorTexts } from './profileEditorTexts';
 import { profileChangeSet, profileValuesOf } from './profileValues';
@@ -133,6 +133,8 @@ describe('ProfileEditor', () => {
   const nickname = () => screen.getByLabelText(en.name) as HTMLInputElement;
   const bio = () => screen.getByLabelText(en.bio) as HTMLTextAreaElement;
   const saveButton = () => screen.getByRole('button', { name: en.save }) as HTMLButtonElement;
+  // unavailable, yet keeping the focus
+  const refused = (button: HTMLElement) => button.getAttribute('aria-disabled') === 'true';
   const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent;
   const message = () => document.querySelector('[aria-live="polite"]')?.textContent;
 
@@ -143,7 +145,7 @@ describe('ProfileEditor', () => {
   }
 
   async function choose(file: File) {
-    const input = screen.getByLabelText(en.photo) as HTMLInputElement;
+    const input = document.querySelector('input[type="file"]') as HTMLInputElement;
     fireEvent.change(input, { target: { files: [file] } });
     await flush();
     return input;
@@ -156,7 +158,7 @@ describe('ProfileEditor', () => {
 
   it('previews the edit, sends only what changed and shows the saved values until the account reloads', async () => {
     const { onSave } = renderEditor();
-    expect(saveButton().disabled).toBe(true);
+    expect(refused(saveButton())).toBe(true);
     expect(screen.getByText(en.ready)).toBeTruthy();
 
     fireEvent.change(nickname(), { target: { value: '  Nova ' } });
@@ -170,13 +172,13 @@ describe('ProfileEditor', () => {
     expect(onSave).toHaveBeenCalledWith({ displayName: 'Nova', profileAccent: 'violet' });
     expect(message()).toBe(en.saved);
     expect(nickname().value).toBe('Nova');
-    expect(saveButton().disabled).toBe(true);
+    expect(refused(saveButton())).toBe(true);
   });
 
   it('sends an empty change set when only spaces were added around the bio', async () => {
     const { onSave } = renderEditor();
     fireEvent.change(bio(), { target: { value: ' Rust at night ' } });
-    expect(saveButton().disabled).toBe(false);
+    expect(refused(saveButton())).toBe(false);
     fireEvent.submit(saveButton().form!);
     await flush();
     expect(onSave).toHaveBeenCalledWith({});
@@ -228,13 +230,13 @@ describe('ProfileEditor', () => {
     expect(document.querySelector('.kv-profile-identity img')?.getAttribute('src')).toBe(AVATAR);
     fireEvent.click(screen.getByRole('button', { name: en.remove }));
     expect(document.querySelector('.kv-profile-identity img')).toBeNull();
-    expect(saveButton().disabled).toBe(true); // back to the stored values
+    expect(refused(saveButton())).toBe(true); // back to the stored values
   });
 
   it.each<[string, File, (() => void) | null, string]>([
     ['a GIF', picture('image/gif'), null, en.photoInvalid],
     ['a PNG over 5 MiB', picture('image/png', 5_242_881), null, en.photoLarge],
-    ['a picture whose export is over the account limit', picture(), () => crop.mockRejectedValue(new AvatarTooLargeError()), en.photoLarge],
+    ['a picture whose export is over the account limit', picture(), () => crop.mockRejectedValue(new Error('avatar export too large')), en.photoError],
     ['a picture that cannot be decoded', picture(), () => crop.mockRejectedValue(new Error('decode')), en.photoError],
   ])('refuses %s and keeps the previous picture', async (_, file, arrange, shown) => {
     arrange?.();
@@ -243,18 +245,78 @@ describe('ProfileEditor', () => {
     expect(crop).toHaveBeenCalledTimes(arrange ? 1 : 0);
     expect(message()).toBe(shown);
     expect(document.querySelector('.kv-profile-identity img')?.getAttribute('src')).toBe(AVATAR);
-    expect(saveButton().disabled).toBe(true);
+    expect(refused(saveButton())).toBe(true);
   });
 
-  it('disables the form while a picture is prepared', async () => {
+  it('holds the form still while a picture is prepared, without disabling anything', async () => {
     let finish!: (url: string) => void;
     crop.mockReturnValue(new Promise((resolve) => (finish = resolve)));
     renderEditor();
     await choose(picture());
     expect(screen.getByText(en.processing)).toBeTruthy();
-    expect((document.querySelector('fieldset.kv-profile-fields') as HTMLFieldSetElement).disabled).toBe(true);
+    expect(document.querySelectorAll(':disabled')).toHaveLength(0);
+    expect(nickname().readOnly).toBe(true);
+    fireEvent.click(screen.getByLabelText(en.accents.violet));
+    expect(document.querySelector('.kv-profile-hero')?.getAttribute('data-accent')).toBe('ember');
     await act(async () => finish(OTHER_AVATAR));
     expect(screen.getByText(en.unsaved)).toBeTruthy();
+    expect(nickname().readOnly).toBe(false);
+  });
+
+  it('keeps the focus on Save while saving and after it', async () => {
+    let finish!: (me: CurrentUser) => void;
+    const onSave = vi.fn(() => new Promise<CurrentUser>((resolve) => (finish = resolve)));
+    renderEditor(user, { onSave });
+    fireEvent.change(bio(), { target: { value: 'New bio' } });
+    saveButton().focus();
+    fireEvent.click(saveButton());
+    await flush();
+    expect(onSave).toHaveBeenCalledTimes(1);
+    expect(document.activeElement).toBe(saveButton());
+    expect(saveButton().getAttribute('aria-busy')).toBe('true');
+    fireEvent.click(saveButton());
+    expect(onSave).toHaveBeenCalledTimes(1);
+    await act(async () => finish({ ...user, bio: 'New bio' }));
+    expect(message()).toBe(en.saved);
+    expect(document.activeElement).toBe(saveButton());
+    expect(refused(saveButton())).toBe(true);
+  });
+
+  it.each<[string, string]>([
+    ['an empty nickname', ''],
+    ['a one-letter nickname', 'A'],
+  ])('leaves %s to its own check, not the web view\'s', async (_, name) => {
+    const { onSave } = renderEditor();
+    const form = saveButton().form!;
+    expect(form.noValidate).toBe(true);
+    fireEvent.change(nickname(), { target: { value: name } });
+    fireEvent.click(saveButton());
+    await flush();
+    expect(onSave).not.toHaveBeenCalled();
+    expect(message()).toBe(en.nameError);
+    expect(nickname().getAttribute('aria-invalid')).toBe('true');
+    expect(nickname().getAttribute('aria-describedby')).toBe(document.querySelector('[aria-live="polite"]')?.id);
+  });
+
+  it('opens the hidden file input from its own button and names the chosen file in its own words', async () => {
+    crop.mockResolvedValue(AVATAR);
+    renderEditor();
+    const input = document.querySelector('input[type="file"]') as HTMLInputElement;
+    expect(input.hidden).toBe(true);
+    const open = vi.spyOn(input, 'click').mockImplementation(() => {});
+    const button = screen.getByRole('button', { name: en.photo });
+    expect(button.getAttribute('aria-describedby')).toContain(screen.getByText(en.noFile).id);
+    button.focus();
+    fireEvent.click(button);
+    expect(open).toHaveBeenCalledTimes(1);
+    // the file chooser took the focus with it; it comes back to the button
+    button.blur();
+    fireEvent.focus(window);
+    expect(document.activeElement).toBe(button);
+    await choose(new File(['x'], 'portrait.png', { type: 'image/png' }));
+    expect(screen.getByText('portrait.png')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: en.remove }));
+    expect(screen.getByText(en.noFile)).toBeTruthy();
   });
 
   it('shows the account itself once it has been reloaded after a save', async () => {

@@ -29,7 +29,14 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
   const headingId = useId();
   const nameId = useId();
   const bioId = useId();
+  const messageId = useId();
   const status = processing ? text.processing : dirty ? text.unsaved : text.ready;
+  const nameRefused = message?.text === text.nameError;
+  // While busy the form stays as it is, readable and with the focus where it was: fields turn read-only
+  // and the controls refuse, rather than a disabled fieldset dropping the focus to the page body.
+  const changeUnlessBusy: typeof editor.change = (patch) => {
+    if (!busy) editor.change(patch);
+  };
 
   return (
     <section className="kv-profile" aria-labelledby={headingId}>
@@ -38,19 +45,23 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
         <p>{text.intro}</p>
       </div>
       <ProfileHero values={values} fallbackName={editor.shown.displayName} text={text} />
+      {/* the editor checks the nickname itself, in its own words rather than the web view's */}
       <form
         className="kv-card kv-profile-form"
+        noValidate
         onSubmit={(event) => {
           event.preventDefault();
           void editor.save();
         }}
       >
         <h2>{text.edit}</h2>
-        <fieldset className="kv-profile-fields" disabled={busy}>
+        <fieldset className="kv-profile-fields" aria-busy={busy}>
           <AvatarField
             hasAvatar={values.avatarDataUrl !== null}
+            fileName={editor.pictureName}
+            busy={busy}
             onChoose={(file) => void editor.choosePicture(file)}
-            onRemove={() => editor.change({ avatarDataUrl: null })}
+            onRemove={() => changeUnlessBusy({ avatarDataUrl: null })}
             text={text}
           />
           <div className="kv-field">
@@ -64,8 +75,11 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
               minLength={NICKNAME_MIN}
               maxLength={NICKNAME_MAX}
               autoComplete="nickname"
+              readOnly={busy}
+              aria-invalid={nameRefused || undefined}
+              aria-describedby={nameRefused ? messageId : undefined}
               value={values.displayName}
-              onChange={(event) => editor.change({ displayName: event.target.value })}
+              onChange={(event) => changeUnlessBusy({ displayName: event.target.value })}
             />
           </div>
           <div className="kv-field">
@@ -83,29 +97,31 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
               rows={3}
               maxLength={BIO_MAX}
               placeholder={text.bioHint}
+              readOnly={busy}
               value={values.bio}
-              onChange={(event) => editor.change({ bio: event.target.value })}
+              onChange={(event) => changeUnlessBusy({ bio: event.target.value })}
             />
           </div>
           <AccentChoice
             value={values.profileAccent}
-            onChange={(profileAccent) => editor.change({ profileAccent })}
+            busy={busy}
+            onChange={(profileAccent) => changeUnlessBusy({ profileAccent })}
             text={text}
           />
           <div className="kv-profile-actions">
             <span className="kv-faint">{status}</span>
             <div className="kv-row">
-              <Button variant="ghost" disabled={busy || !dirty} onClick={editor.reset}>
+              <Button variant="ghost" aria-disabled={busy || !dirty} onClick={editor.reset}>
                 {text.reset}
               </Button>
-              <Button type="submit" icon="check" loading={saving} disabled={busy || !dirty}>
+              <Button type="submit" icon="check" loading={saving} aria-disabled={busy || !dirty}>
                 {text.save}
               </Button>
             </div>
           </div>
         </fieldset>
       </form>
-      <div role="status" aria-live="polite">
+      <div id={messageId} role="status" aria-live="polite">
         {message && <Notice tone={message.tone}>{message.text}</Notice>}
       </div>
       <p className="kv-profile-privacy">

@@ -2,7 +2,7 @@ import { Blob as NodeBlob } from 'node:buffer';
 import { describe, expect, it, vi } from 'vitest';
 import { AVATAR_DATA_URL_PREFIX, AVATAR_MAX_CHARS, AVATAR_SIDE } from './avatarRules';
 import { checkAvatarImage } from './checkAvatarImage';
-import { AvatarTooLargeError, cropAvatar, type PictureTools } from './cropAvatar';
+import { cropAvatar, type PictureTools } from './cropAvatar';
 
 // Picture headers, byte by byte, as the formats define them.
 const bytes = (...parts: (number[] | string)[]) =>
@@ -111,7 +111,7 @@ describe('cropAvatar', () => {
     const fits = tools(300, 300, webpUrl(AVATAR_MAX_CHARS));
     await expect(cropAvatar(file(png(300, 300)), fits.fake)).resolves.toHaveLength(87_407);
     const over = tools(300, 300, webpUrl(AVATAR_MAX_CHARS + 1));
-    await expect(cropAvatar(file(png(300, 300)), over.fake)).rejects.toBeInstanceOf(AvatarTooLargeError);
+    await expect(cropAvatar(file(png(300, 300)), over.fake)).rejects.toThrow('avatar export too large');
     expect(over.picture.close).toHaveBeenCalledTimes(1);
   });
 
@@ -123,7 +123,6 @@ describe('cropAvatar', () => {
     const t = tools(width, height, exported);
     const failure = await cropAvatar(file(png(300, 300)), t.fake).catch((error: unknown) => error);
     expect(failure).toBeInstanceOf(Error);
-    expect(failure).not.toBeInstanceOf(AvatarTooLargeError);
     expect(t.picture.close).toHaveBeenCalledTimes(1);
   });
 

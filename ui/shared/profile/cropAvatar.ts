@@ -23,14 +23,6 @@ export const browserPictureTools: PictureTools = {
   },
 };
 
-// Why an avatar could not be made: the exported picture is over the account's limit, or anything else.
-export class AvatarTooLargeError extends Error {
-  constructor() {
-    super('Avatar export too large');
-    this.name = 'AvatarTooLargeError';
-  }
-}
-
 async function readBytes(file: Blob): Promise<Uint8Array> {
   return new Uint8Array(await file.arrayBuffer());
 }
@@ -50,7 +42,7 @@ export async function cropAvatar(file: Blob, tools: PictureTools = browserPictur
     const url = canvas.toDataURL('image/webp', AVATAR_QUALITY);
     // a platform that cannot write WebP falls back to PNG
     if (!url.startsWith(AVATAR_DATA_URL_PREFIX)) throw new Error('no webp export');
-    if (url.length > AVATAR_MAX_CHARS) throw new AvatarTooLargeError();
+    if (url.length > AVATAR_MAX_CHARS) throw new Error('avatar export too large');
     return url;
   } finally {
     picture.close();

@@ -12,6 +12,7 @@ export interface ProfileEditorTexts {
   bioHint: string;
   emptyBio: string;
   photo: string;
+  noFile: string;
   remove: string;
   photoHint: string;
   accent: string;
@@ -42,6 +43,7 @@ export const profileEditorTexts: Readonly<Record<Locale, ProfileEditorTexts>> = 
     bioHint: "Розкажи про свій стиль гри або те, що шукаєш у команді.",
     emptyBio: "Твоя історія починається тут.",
     photo: "Вибрати аватарку",
+    noFile: "Файл не вибрано",
     remove: "Прибрати фото",
     photoHint: "JPG, PNG або WebP до 5 МБ. Фото обріжеться до квадрата по центру.",
     accent: "Колір профілю",
@@ -75,6 +77,7 @@ export const profileEditorTexts: Readonly<Record<Locale, ProfileEditorTexts>> = 
     bioHint: "Share your play style or what you look for in a team.",
     emptyBio: "Your story starts here.",
     photo: "Choose avatar",
+    noFile: "No file chosen",
     remove: "Remove photo",
     photoHint: "JPG, PNG or WebP up to 5 MB. Your photo is cropped to a square from the center.",
     accent: "Profile color",
@@ -108,6 +111,7 @@ export const profileEditorTexts: Readonly<Record<Locale, ProfileEditorTexts>> = 
     bioHint: "Comparte tu estilo de juego o lo que buscas en un equipo.",
     emptyBio: "Tu historia empieza aquí.",
     photo: "Elegir avatar",
+    noFile: "Ningún archivo seleccionado",
     remove: "Quitar foto",
     photoHint: "JPG, PNG o WebP de hasta 5 MB. La foto se recorta en un cuadrado desde el centro.",
     accent: "Color del perfil",

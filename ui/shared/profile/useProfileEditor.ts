@@ -2,7 +2,7 @@ import { useRef, useState } from 'react';
 import type { CurrentUser } from '../contract/account';
 import type { ProfileUpdate } from '../contract/requests';
 import { isNicknameValid, pictureFileProblem } from './avatarRules';
-import { AvatarTooLargeError, cropAvatar } from './cropAvatar';
+import { cropAvatar } from './cropAvatar';
 import type { ProfileEditorTexts } from './profileEditorTexts';
 import { isProfileDirty, profileChangeSet, profileValuesOf, type ProfileValues } from './profileValues';
 
@@ -14,6 +14,12 @@ export interface EditorMessage {
 interface EditBuffer {
   base: ProfileValues;
   value: ProfileValues;
+}
+
+// The file a prepared picture was made from, so that the editor can name it.
+interface ChosenPicture {
+  name: string;
+  dataUrl: string;
 }
 
 interface SavedProfile {
@@ -36,6 +42,7 @@ export function useProfileEditor({ me, text, onSave, formatError }: ProfileEdito
   const [saving, setSaving] = useState(false);
   const [processing, setProcessing] = useState(false);
   const [message, setMessage] = useState<EditorMessage | null>(null);
+  const [chosen, setChosen] = useState<ChosenPicture | null>(null);
   // guards that act before the next render
   const busy = useRef({ saving: false, processing: false });
 
@@ -47,6 +54,7 @@ export function useProfileEditor({ me, text, onSave, formatError }: ProfileEdito
 
   const values = edit?.value ?? stored;
   const dirty = edit !== null && isProfileDirty(edit.base, edit.value);
+  const pictureName = chosen !== null && values.avatarDataUrl === chosen.dataUrl ? chosen.name : null;
 
   const change = (patch: Partial<ProfileValues>) => {
     setEdit((current) => {
@@ -68,9 +76,11 @@ export function useProfileEditor({ me, text, onSave, formatError }: ProfileEdito
     setProcessing(true);
     setMessage(null);
     try {
-      change({ avatarDataUrl: await cropAvatar(file) });
-    } catch (error) {
-      danger(error instanceof AvatarTooLargeError ? text.photoLarge : text.photoError);
+      const dataUrl = await cropAvatar(file);
+      change({ avatarDataUrl: dataUrl });
+      setChosen({ name: file.name, dataUrl });
+    } catch {
+      danger(text.photoError);
     } finally {
       busy.current.processing = false;
       setProcessing(false);
@@ -104,5 +114,5 @@ export function useProfileEditor({ me, text, onSave, formatError }: ProfileEdito
     setMessage(null);
   };
 
-  return { values, dirty, saving, processing, message, change, choosePicture, save, reset, shown };
+  return { values, dirty, saving, processing, message, pictureName, change, choosePicture, save, reset, shown };
 }

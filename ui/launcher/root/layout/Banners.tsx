@@ -16,13 +16,18 @@ export interface BannersProps {
   payment: PaymentTracker;
 }
 
-// What concerns every screen, above whichever one shows.
+// What concerns every screen, above whichever one shows. The payment's live regions are always in the
+// page, since a region that appears together with its text is often not read out at all.
 export function Banners({ offline, signingIn, notice, retrying, onRetry, onCancelSignIn, payment }: BannersProps) {
   const { t } = useLocale();
   const paymentShown = payment.pending !== null || payment.result !== null;
-  if (!offline && !signingIn && notice === '' && !paymentShown) return null;
+  // a failed payment is read out at once, its other states politely
+  const paymentFailed = payment.pending === null && payment.result?.kind === 'error';
+  const idle = !offline && !signingIn && notice === '' && !paymentShown;
+  // a fresh banner for each payment, so nothing of the last one's state carries over
+  const paymentBanner = paymentShown && <PaymentBanner key={payment.pending?.id ?? 'none'} payment={payment} />;
   return (
-    <div className="banners">
+    <div className={idle ? 'banners banners-idle' : 'banners'}>
       {offline && (
         <div className="banner-row">
           <LiveRegion>
@@ -39,8 +44,10 @@ export function Banners({ offline, signingIn, notice, retrying, onRetry, onCance
           <Notice tone="danger">{notice}</Notice>
         </LiveRegion>
       )}
-      {/* a fresh banner for each payment, so nothing of the last one's state carries over */}
-      {paymentShown && <PaymentBanner key={payment.pending?.id ?? 'none'} payment={payment} />}
+      <LiveRegion>{!paymentFailed && paymentBanner}</LiveRegion>
+      <div className="live" aria-live="assertive">
+        {paymentFailed && paymentBanner}
+      </div>
     </div>
   );
 }

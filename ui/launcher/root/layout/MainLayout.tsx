@@ -1,4 +1,4 @@
-import { Fragment, type Dispatch, type RefObject, type SetStateAction } from 'react';
+import { Fragment, useId, type Dispatch, type RefObject, type SetStateAction } from 'react';
 import { Logo } from '../../../shared/kit/Logo';
 import type { CatalogFilters } from '../../catalog/catalogFilters';
 import { inApp } from '../../bridge/inApp';
@@ -26,12 +26,14 @@ const routeKey = (route: Route) => (route.name === 'server' ? `server/${route.sl
 
 export function MainLayout({ mainRef, session, route, account, screenKey, filters, setFilters }: MainLayoutProps) {
   const { t } = useLocale();
+  const brandId = useId();
   return (
     <div className="shell">
       {!inApp && <div className="preview-bar">{t('preview.bar')}</div>}
       <div className="app">
-        <aside className="side">
-          <div className="side-brand">
+        {/* named by the logo, so that it differs from a screen's own side column */}
+        <aside className="side" aria-labelledby={brandId}>
+          <div className="side-brand" id={brandId}>
             <Logo size={28} />
           </div>
           <SidebarNav route={route} signedIn={session.me !== null} newsCount={session.news?.count ?? 0} go={session.go} />
@@ -47,11 +49,16 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
             onCancelSignIn={account.cancelSignIn}
             payment={session.payment}
           />
-          <Fragment key={screenKey}>
-            <ScreenBoundary key={routeKey(route)}>
-              <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
-            </ScreenBoundary>
-          </Fragment>
+          {/* Only the screen scrolls: the banners above it stay in view whatever its scroll position. The
+              scrolling area takes the keyboard focus itself, for a screen with nothing focusable to
+              scroll by (the items list). */}
+          <div className="main-scroll" tabIndex={0}>
+            <Fragment key={screenKey}>
+              <ScreenBoundary key={routeKey(route)}>
+                <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
+              </ScreenBoundary>
+            </Fragment>
+          </div>
         </main>
       </div>
     </div>

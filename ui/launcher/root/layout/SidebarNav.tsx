@@ -24,13 +24,14 @@ export function SidebarNav({ route, signedIn, newsCount, go }: SidebarNavProps) 
         const locked = section.auth && !signedIn;
         // a server's page belongs to the catalog
         const current = route.name === section.route.name || (section.route.name === 'catalog' && route.name === 'server');
+        // The name is the button's own text (label, unread badge, the hidden sign-in note), so that it
+        // starts with what the button shows, also at widths where only the icon shows.
         return (
           <button
             key={section.route.name}
             type="button"
             className="kv-tab"
             aria-current={current ? 'page' : undefined}
-            aria-label={[label, badge, locked ? needsSignIn.trim() : ''].filter((part) => part !== '').join(', ')}
             aria-keyshortcuts={`Control+${position}`}
             title={`${label} · Ctrl+${position}`}
             onClick={() => go(section.route)}

@@ -1,0 +1,14 @@
+// Where keyboard and screen-reader focus starts on a screen: its heading, or the container itself when it
+// has none. Either is made focusable by script only.
+export function focusScreenStart(container: HTMLElement): void {
+  const target = container.querySelector<HTMLElement>('h1') ?? container;
+  if (!target.hasAttribute('tabindex')) target.setAttribute('tabindex', '-1');
+  target.focus({ preventScroll: true });
+}
+
+// A new screen opens at its top, whatever the last one's scroll position was.
+export function showScreenStart(main: HTMLElement): void {
+  const scroller = main.querySelector<HTMLElement>('.main-scroll');
+  if (scroller) scroller.scrollTop = 0;
+  focusScreenStart(main);
+}
