@@ -28,6 +28,15 @@ const ALWAYS_FAULTS = ['landmark-unique'];
 // axe over the page as it stands; each serious or critical finding (and those of ALWAYS_FAULTS) as one
 // line named by the state.
 async function scan(page: Page, state: string, findings: string[]) {
+  // Colours are measured as they end: a box still fading in would read as too faint.
+  await page.evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
+        .map((animation) => animation.finished.catch(() => undefined)),
+    ),
+  );
   await page.evaluate(axe.source);
   const violations = await page.evaluate(async () => {
     const { axe: inPage } = window as unknown as { axe: typeof axe };
@@ -36,12 +45,13 @@ async function scan(page: Page, state: string, findings: string[]) {
       rule: violation.id,
       impact: violation.impact ?? '',
       targets: violation.nodes.map((node) => node.target.join(' ')),
+      detail: violation.nodes[0]?.any[0]?.message ?? violation.help,
     }));
   });
   findings.push(
     ...violations
       .filter((v) => v.impact === 'serious' || v.impact === 'critical' || ALWAYS_FAULTS.includes(v.rule))
-      .map((v) => `${state}: ${v.rule} (${v.impact}) at ${v.targets.join(', ')}`),
+      .map((v) => `${state}: ${v.rule} (${v.impact}) at ${v.targets.join(', ')}: ${v.detail}`),
   );
 }
 
