@@ -153,6 +153,8 @@ describe.each(['uk', 'en', 'es'] as const)('axe-core in %s', (locale) => {
     await page.getByText(profileEditorTexts[locale].saved).waitFor();
     await page.keyboard.press('Control+7');
     await heading('nav.settings');
+    const diagnostics = main.locator('.settings-card', { has: page.getByRole('heading', { name: t('settings.diagnostics') }) });
+    await diagnostics.locator('dd').nth(3).waitFor();
     await scan(page, 'settings', findings);
 
     expect(findings).toEqual([]);
