@@ -173,6 +173,27 @@ async function serverPage() {
   await key('Home');
   const first = await until(() => slider()?.getAttribute('aria-valuenow') === '0', 5000);
   check(`${where('server-history')}: Home moves the chart to its first slot`, first, slider()?.getAttribute('aria-valuenow'));
+  // At the first slot the cursor runs along the left edge, where the axis labels are: a label it meets
+  // must lie over it on an opaque ground, so that the line passes behind the text.
+  const cursor = document.querySelector('.history-cursor')?.getBoundingClientRect();
+  const opaque = (element) => /^rgb\(|^rgba\(.*, 1\)$/.test(getComputedStyle(element).backgroundColor);
+  // What is drawn on top where the cursor meets the label; the label lets the pointer through to the chart,
+  // so it takes hits for the moment of the question.
+  const drawnOnTop = (label, box) => {
+    label.style.pointerEvents = 'auto';
+    const hit = document.elementFromPoint((cursor.left + cursor.right) / 2, (box.top + box.bottom) / 2);
+    label.style.pointerEvents = '';
+    return hit;
+  };
+  const crossed = [...document.querySelectorAll('.history-y')].filter((label) => {
+    const box = label.getBoundingClientRect();
+    const meets = cursor && cursor.left < box.right && box.left < cursor.right && cursor.top < box.bottom && box.top < cursor.bottom;
+    return meets && !(label.contains(drawnOnTop(label, box)) && opaque(label));
+  });
+  check(`${where('server-history')}: the chart's cursor crosses no axis label`, first && crossed.length === 0,
+    crossed.map((label) =>
+      `${describe(label)} on ${getComputedStyle(label).backgroundColor}, ${describe(drawnOnTop(label, label.getBoundingClientRect()))} on top`,
+    ).join(', '));
   await state('server-history');
 
   await press(productCard()?.querySelector('button'), 'server add to cart');
