@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace velka::e2e {
 
@@ -346,10 +347,16 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
             {"event", "progress"}, {"name", request.value("name", "")}, {"ok", request.value("ok", false)}}
                          .dump());
         reply_json(reply, message, true);
+    } else if (op == "move") {
+        reply_json(reply, message, probe.click(request.value("x", 0), request.value("y", 0), 0));
+    } else if (op == "key") {
+        reply_json(reply, message, probe.key(request.value("keys", "")));
     } else if (op == "rendered") {
-        probe.append(nlohmann::json{
-            {"event", "rendered"}, {"epochMs", epoch_ms()}, {"acceleration", acceleration_name(probe.view_)}}
-                         .dump());
+        nlohmann::json line = {
+            {"event", "rendered"}, {"epochMs", epoch_ms()}, {"acceleration", acceleration_name(probe.view_)}};
+        // What the page asks the runner to do at this point (a named screenshot, an action), passed through.
+        if (request.contains("ask")) line["ask"] = request["ask"];
+        probe.append(line.dump());
         reply_json(reply, message, true);
     } else {
         reply_json(reply, message, {{"error", "unknown op"}});
@@ -358,18 +365,33 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
 }
 
 bool ProbePlugin::click(int x, int y, int button) {
-    // A real pointer click through the X server's test extension (xdotool): the page sees a user gesture,
-    // exactly as with a user. The view fills the window, so window and view coordinates agree.
+    // A real pointer click through the X server's test extension: the page sees a user gesture, exactly
+    // as with a user. The view fills the window, so window and view coordinates agree. Button 0 only moves
+    // the pointer there. The server takes the motion before the click, in order; no --sync, which waits
+    // for the pointer to move and so never returns when it is already at the point.
     const std::string window =
         std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window_))));
-    const std::string sx = std::to_string(x);
-    const std::string sy = std::to_string(y);
-    const std::string which = std::to_string(button);
-    const char* argv[] = {"xdotool",  "mousemove", "--sync", "--window",    window.c_str(),
-                          sx.c_str(), sy.c_str(),  "click",  which.c_str(), nullptr};
+    std::vector<std::string> arguments = {"mousemove", "--window", window, std::to_string(x),
+                                          std::to_string(y)};
+    if (button != 0) arguments.insert(arguments.end(), {"click", std::to_string(button)});
+    return xdotool(arguments);
+}
+
+bool ProbePlugin::key(const std::string& keys) {
+    // Real key presses through the test extension, to the window the X server gives the keyboard focus:
+    // without a window manager the one under the pointer, which a click has put over the view.
+    if (keys.empty()) return false;
+    return xdotool({"key", "--delay", "30", keys});
+}
+
+bool ProbePlugin::xdotool(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv = {"xdotool"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
     gint status = -1;
-    const gboolean spawned = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
-                                          nullptr, nullptr, nullptr, nullptr, &status, nullptr);
+    const gboolean spawned =
+        g_spawn_sync(nullptr, const_cast<char**>(argv.data()), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                     nullptr, nullptr, &status, nullptr);
     return spawned && g_spawn_check_wait_status(status, nullptr);
 }
 

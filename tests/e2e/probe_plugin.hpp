@@ -32,15 +32,18 @@
 // ends before any window exists appends none of them. Through the test handler "velkaProbe" it can ask for
 // {op: "state"} (visible top-level windows, the view's address, new-window, navigation and context-menu
 // requests seen, whether developer extras are on), {op: "click", x, y, button} (a real pointer click at a
-// point of the view, so that the page sees a user gesture) and report {op: "rendered"} and {op: "progress",
-// name, ok} (appended as {"event":"progress"}: a check as the page writes it, so that a start the runner's
-// guard ends shows how far its script came).
+// point of the view, so that the page sees a user gesture; {op: "move", x, y} only moves the pointer there)
+// and {op: "key", keys} (real key presses, xdotool's names: "ctrl+2", "Right"), and report {op: "rendered",
+// ask} (ask, any JSON, is copied into the line: what the page wants the runner to do at that point) and {op:
+// "progress", name, ok} (appended as {"event":"progress"}: a check as the page writes it, so that a start the
+// runner's guard ends shows how far its script came).
 
 #include "platform/gtk/plugin.hpp"
 
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <vector>
 
 namespace velka::e2e {
 
@@ -73,6 +76,8 @@ class ProbePlugin final : public platform::gtk::Plugin {
     void finish_phase(const std::string& json);
     void load_foreign_page(const std::string& url);
     bool click(int x, int y, int button);
+    bool key(const std::string& keys);
+    static bool xdotool(const std::vector<std::string>& arguments);
     void append(const std::string& line);
     void record_window();
     void record_message_dialog(GtkMessageDialog* dialog);

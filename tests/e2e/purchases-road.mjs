@@ -14,7 +14,7 @@ const RENDER_ALLOWANCE_MS = 2_000;
 
 // Opens the page as a browser would and clicks the button of the outcome: a form post, then the page
 // the provider sends the browser back to.
-async function settleAsAPerson(uri, outcome) {
+export async function settleAsAPerson(uri, outcome) {
   const page = await fetch(uri);
   const html = await page.text();
   const action = /<form method=post action="([^"]+)">/.exec(html)?.[1];

@@ -93,7 +93,7 @@ exec dbus-run-session -- sh -c 'printf %s velka-road | gnome-keyring-daemon --un
   return wrapper;
 }
 
-function windowId(display) {
+export function windowId(display) {
   const found = spawnSync('xdotool', ['search', '--onlyvisible', '--name', '^KELU Velka$'], {
     env: { ...process.env, DISPLAY: display },
     encoding: 'utf8',
@@ -103,9 +103,10 @@ function windowId(display) {
 
 // Runs one launcher start with the scenario file's `step`; reports its checks and its exit, and answers
 // the exit with the checks. With shotsDir, each later "rendered" report of the page asks for the next of
-// `shots`; after them, for the next of `actions`.
+// `shots`; after them, for the next of `actions`. A report that carries its own `ask` names what it wants
+// instead: {shot: file} a screenshot into shotsDir, {action: name, ...} a call of `asks[name](ask)`.
 export async function startStep(step, options) {
-  const { tally, display, home, wrapper, scenario, lang, guardMs, shotsDir = null, shots = [], actions = [], context = {} } =
+  const { tally, display, home, wrapper, scenario, lang, guardMs, shotsDir = null, shots = [], actions = [], asks = {}, context = {} } =
     options;
   const scriptFile = path.join(home.root, `${step}.js`);
   const resultsFile = path.join(home.root, `${step}.jsonl`);
@@ -119,22 +120,32 @@ export async function startStep(step, options) {
   const run = startLauncher(wrapper, env, guardMs);
   let ended = null;
   run.exited.then((result) => (ended = result));
+  const screenshot = (name) => {
+    const file = path.join(shotsDir, name);
+    const window = windowId(display.display);
+    if (window) execFileSync('import', ['-window', window, file], { env: { ...process.env, DISPLAY: display.display } });
+    console.log(`# screenshot: ${file}`);
+  };
   let taken = 0;
+  let positional = 0;
   while (!ended) {
-    // The first "rendered" report is the page's first render; each later one asks for a screenshot, or
-    // once the screenshots are taken, for the next of `actions` (run here, outside the window).
-    const asked = readResults(resultsFile).filter((line) => line.event === 'rendered').length - 1;
-    if (asked > taken && taken < shots.length + actions.length) {
-      const window = windowId(display.display);
-      if (taken < shots.length) {
-        const file = path.join(shotsDir, shots[taken]);
-        if (window) execFileSync('import', ['-window', window, file], { env: { ...process.env, DISPLAY: display.display } });
-        console.log(`# screenshot: ${file}`);
+    // The first "rendered" report is the page's first render; each later one asks for what its `ask`
+    // names, or else for a screenshot, or once the screenshots are taken, for the next of `actions` (run
+    // here, outside the window).
+    const asked = readResults(resultsFile).filter((line) => line.event === 'rendered').slice(1);
+    const ask = asked[taken]?.ask;
+    if (asked.length > taken && (ask || positional < shots.length + actions.length)) {
+      if (ask?.shot) {
+        if (shotsDir) screenshot(ask.shot);
+      } else if (ask?.action) {
+        await asks[ask.action](ask);
       } else {
-        await actions[taken - shots.length]();
+        if (positional < shots.length) screenshot(shots[positional]);
+        else await actions[positional - shots.length]();
+        positional++;
       }
       taken++;
-      spawnSync('xdotool', ['mousemove', '--window', window ?? '', '4', String(4 + (taken % 2))], {
+      spawnSync('xdotool', ['mousemove', '--window', windowId(display.display) ?? '', '4', String(4 + (taken % 2))], {
         env: { ...process.env, DISPLAY: display.display },
       });
     }

@@ -112,13 +112,6 @@ async function road() {
   await readNews();
 }
 
-// Asks the runner to act (it answers by moving the pointer over the window).
-async function pauseForRunner() {
-  const before = pointerMoves;
-  await probe.postMessage({ op: 'rendered' });
-  return until(() => pointerMoves > before, 20000);
-}
-
 async function sessionEnd() {
   // the last start left the launcher on the news
   (await until(() => tabs()[0]))?.click();
@@ -126,7 +119,7 @@ async function sessionEnd() {
   check('signed in at start, the catalog offers Play', play && document.querySelector('.side-profile-name'),
     document.body.innerText.slice(0, 300));
   if (!play) return;
-  check('the runner made the platform forget the session', await pauseForRunner());
+  check('the runner made the platform forget the session', await askRunner());
   play.click();
   const gate = await until(() => document.querySelector('.welcome h1'), 15000);
   check('Play meeting the 401 that ended the session brings the welcome gate', gate, document.body.innerText.slice(0, 300));

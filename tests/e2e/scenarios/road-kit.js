@@ -17,14 +17,17 @@ async function invoke(cmd, args = {}) {
   return reply.value;
 }
 
-// With ctx.shots the script stops at its screenshot points until the runner has taken the picture: it
-// announces the point through the probe's "rendered" report and the runner answers by moving the pointer.
+// The script asks the runner to act at a point through the probe's "rendered" report (`ask` names what:
+// a screenshot, an action; without it the runner takes the next of its own list) and waits until the
+// runner answers by moving the pointer. With ctx.shots the script stops at its screenshot points.
 let pointerMoves = 0;
 window.addEventListener('mousemove', () => pointerMoves++, true);
-async function shot() {
-  if (!ctx.shots) return;
+async function askRunner(ask) {
   const before = pointerMoves;
   await frames();
-  await probe.postMessage({ op: 'rendered' });
-  await until(() => pointerMoves > before, 20000);
+  await probe.postMessage(ask ? { op: 'rendered', ask } : { op: 'rendered' });
+  return until(() => pointerMoves > before, 20000);
+}
+async function shot() {
+  if (ctx.shots) await askRunner();
 }

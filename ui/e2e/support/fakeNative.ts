@@ -26,6 +26,8 @@ export class FakeNative {
   readonly handlers = new Map<string, CommandHandler>();
 
   readonly apiOrigin: string;
+  // what detect_games finds, also in the diagnostics report
+  readonly detection = { steamFound: true, steamPath: '/steam', games: [] };
 
   constructor(private readonly options: FakeNativeOptions) {
     this.apiOrigin = options.apiOrigin;
@@ -86,7 +88,20 @@ export class FakeNative {
       case 'launch_server':
         return ok({ outcome: 'launchRequested', address: '127.0.0.1:28015' });
       case 'detect_games':
-        return ok({ steamFound: true, steamPath: '/steam', games: [] });
+        return ok(this.detection);
+      case 'diagnostics':
+        return ok({
+          version: '0.1.3',
+          os: 'linux',
+          arch: 'x86_64',
+          apiUrl: this.options.apiOrigin,
+          apiReachable: true,
+          apiLatencyMs: 12,
+          signedIn: this.token !== null,
+          secureStoreAvailable: true,
+          updatesConfigured: false,
+          detection: this.detection,
+        });
       case 'open_site':
         return ok(null);
       default:

@@ -1,0 +1,108 @@
+#!/usr/bin/env node
+// The layout of every screen and state the main and settings roads reach, in the real window of a dev
+// build, in Ukrainian, English and Spanish, at the size the window opens with and at its minimum size,
+// against the platform stand-in on the build's own loopback port. One launcher start per language, each
+// in a fresh private home (so the system language decides, and no window size is carried over): the
+// scenario (scenarios/layout-sweep.js) goes through the states once at the opening size, asks for the
+// minimum size and goes through them again. A state fails when the document scrolls, something runs out
+// of its card or the window, focus is on no element after a screen change, or a banner that just changed
+// cannot be seen (scenarios/layout-checks.js).
+//
+//   node tests/e2e/layout-sweep.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
+//
+// This side plays the window's surroundings when the page asks: it lets the stand-in's sign-in page
+// consent at once or wait, settles a payment on the checkout page as a person would, resizes the window,
+// and photographs each state into the shots folder (<build dir>/layout-sweep by default, emptied first):
+// <language>-<size>-<nn>-<state>.png.
+//
+// Prints one line per check and a last line "layout sweep: P passed, F failed"; exits 1 on any failure.
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, rmSync } from 'node:fs';
+import path from 'node:path';
+import { startPlatform } from '../../tools/dev-platform/platform.mjs';
+import { products } from '../../tools/dev-platform/data/products.mjs';
+import { launcherTexts, profileEditorTexts } from './launcher-texts.mjs';
+import { settleAsAPerson } from './purchases-road.mjs';
+import { createTally, installOpener, installSteam, keyringWrapper, roadArguments, startStep, windowId } from './road-kit.mjs';
+import { delay, privateHome, startDisplay } from './window-harness.mjs';
+
+const { buildDir, port, shotsDir: shotsArgument } = roadArguments('layout-sweep.mjs');
+const shotsDir = shotsArgument ?? path.resolve(buildDir, 'layout-sweep');
+const probe = path.resolve(buildDir, 'velka-launcher-probe');
+const guardMs = 200_000;
+const tally = createTally();
+const origin = `http://127.0.0.1:${port}`;
+
+const LANGUAGES = [
+  ['uk', 'uk_UA.UTF-8'],
+  ['en', 'en_US.UTF-8'],
+  ['es', 'es_ES.UTF-8'],
+];
+const SIZES = [
+  { name: '1180x760', width: 1180, height: 760 },
+  { name: '900x600', width: 900, height: 600 },
+];
+const title = (sku, locale) => products.find((product) => product.sku === sku).title[locale];
+
+rmSync(shotsDir, { recursive: true, force: true });
+mkdirSync(shotsDir, { recursive: true });
+const texts = launcherTexts();
+const { server, platform } = await startPlatform({ port });
+const display = await startDisplay();
+try {
+  for (const [locale, lang] of LANGUAGES) {
+    const home = privateHome();
+    try {
+      const opened = installOpener(home);
+      installSteam(home);
+      const wrapper = keyringWrapper(home, probe);
+      const step = `sweep-${locale}`;
+      let settled = 0;
+      const asks = {
+        signIn: ({ mode }) => {
+          platform.scenario.signIn = mode;
+        },
+        resize: ({ width, height }) => {
+          const resized = spawnSync('xdotool', ['windowsize', windowId(display.display) ?? '', String(width), String(height)], {
+            env: { ...process.env, DISPLAY: display.display },
+            encoding: 'utf8',
+          });
+          tally.report(step, `the window was resized to ${width} x ${height}`, resized.status === 0, resized.stderr);
+        },
+        // The person in the browser: the checkout page the launcher handed over, settled through its form.
+        settle: async ({ outcome }) => {
+          const checkout = () => opened().filter((uri) => uri.startsWith(`${origin}/checkout/`))[settled];
+          for (let i = 0; i < 200 && !checkout(); i++) await delay(100);
+          const uri = checkout();
+          const result = uri ? await settleAsAPerson(uri, outcome) : { ok: false, detail: 'no checkout page reached the browser' };
+          settled++;
+          tally.report(step, `the checkout page settled payment ${settled} as ${outcome}`, result.ok, result.detail);
+        },
+      };
+      platform.scenario.signIn = null;
+      const started = Date.now();
+      await startStep(step, {
+        tally, display, home, wrapper, lang, guardMs, shotsDir, asks,
+        scenario: 'layout-sweep.js',
+        context: {
+          locale,
+          texts: texts[locale],
+          sizes: SIZES,
+          server: 'Velka Rust | Main',
+          product: title('RUST-MAIN-STARTER', locale),
+          blocked: title('MC-SURVIVAL-KNIGHT-30', locale),
+          saved: profileEditorTexts(locale, ['saved']).saved,
+        },
+      });
+      console.log(`# ${locale}: ${Math.round((Date.now() - started) / 1000)} s`);
+    } finally {
+      home.remove();
+    }
+  }
+} finally {
+  await display.stop();
+  server.closeAllConnections?.();
+  await new Promise((resolve) => server.close(resolve));
+}
+console.log(`# screenshots: ${shotsDir}`);
+process.exit(tally.summary('layout sweep'));

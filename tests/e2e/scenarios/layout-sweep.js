@@ -1,0 +1,304 @@
+// Every screen and state of the main and settings roads in one language, once at each window size
+// (ctx.sizes, the first the size the window opens with): a newcomer browses as a guest, is asked to sign
+// in from a server page and cancels, signs in, goes through the catalog, favourites, a server page (its
+// history chart and store), the cart, a payment waited for and paid (the runner pays it in the "browser"),
+// the order history, items, news, the profile (a colour chosen with the keyboard, saved) and settings, and
+// signs out. Real pointer clicks and key presses drive it. Each state is checked by layout-checks.js and
+// photographed (the runner keeps the pictures); after a screen change focus and the scroll position are
+// checked too, after a banner changes whether it can be seen.
+// ctx: locale, texts (the launcher's plain texts in that language), sizes [{name, width, height}], server
+// (a server name), product and blocked (titles of a product to buy and of a cart line that cannot be
+// bought), saved (the profile editor's "saved" text).
+const probe = window.webkit.messageHandlers.velkaProbe;
+const channel = window.webkit.messageHandlers.velka;
+const ctx = JSON.parse(context);
+
+//INCLUDE render.js
+//INCLUDE road-kit.js
+//INCLUDE layout-checks.js
+
+const t = (key) => ctx.texts[key];
+let size = ctx.sizes[0];
+let shots = 0;
+const where = (state) => `${ctx.locale} ${size.name} ${state}`;
+const heading = () => document.querySelector('main h1, .welcome h1');
+const headingIs = (key) => heading()?.textContent.trim() === t(key);
+const busy = () => document.querySelector('main .kv-skeleton');
+const buttonNamed = (root, name) =>
+  [...(root?.querySelectorAll('button') ?? [])].find((button) => button.textContent.trim() === name);
+const noticeWith = (text) => [...document.querySelectorAll('.kv-notice')].find((notice) => notice.textContent.includes(text));
+const bannerWith = (text) => {
+  const notice = noticeWith(text);
+  return notice?.closest('.banner-row') ?? notice;
+};
+const cardNamed = (name) =>
+  [...document.querySelectorAll('article.kv-server')].find((card) => card.querySelector('.kv-server-title')?.textContent.trim() === name);
+const productCard = () =>
+  [...document.querySelectorAll('.product-card')].find((card) => card.querySelector('strong')?.textContent.trim() === ctx.product);
+const slider = () => document.querySelector('.history-plot[role="slider"]');
+const serverPageShown = () =>
+  document.querySelector('.hero-art h1')?.textContent.trim() === ctx.server && slider()?.getAttribute('aria-valuetext') &&
+  productCard()?.querySelector('button:not(:disabled)');
+
+// Where the element lies once it has stopped moving (an animation or a late layout would move it under
+// the pointer): the same box over two frames.
+async function settledBox(element) {
+  let last = null;
+  for (let i = 0; i < 60; i++) {
+    const box = element.getBoundingClientRect();
+    if (last && ['left', 'top', 'width', 'height'].every((side) => box[side] === last[side])) return box;
+    last = box;
+    await frames();
+  }
+  return last;
+}
+
+// Where the pointer is, as the page last saw it move.
+const pointer = { x: -1, y: -1 };
+window.addEventListener('mousemove', (event) => Object.assign(pointer, { x: event.clientX, y: event.clientY }), true);
+
+// The point at the element's centre once it has settled, or why it cannot be clicked.
+async function pointOn(element) {
+  const rect = await settledBox(element);
+  const x = Math.round(rect.left + rect.width / 2);
+  const y = Math.round(rect.top + rect.height / 2);
+  const hit = document.elementFromPoint(x, y);
+  return element.contains(hit) ? { x, y } : { covered: `${describe(element)} is covered by ${describe(hit)}` };
+}
+
+// A real click at the element's centre, after scrolling it into view as a person would and moving the
+// pointer over it first (a hover may move the layout, as a person sees before clicking); false (and a
+// failed check) when the element is missing or something else lies over it.
+async function press(element, what) {
+  if (!element) {
+    check(`${where(what)}: found`, false, document.querySelector('main')?.innerText.slice(0, 300) ?? document.body.innerText.slice(0, 300));
+    return false;
+  }
+  if (whyHidden(element)) element.scrollIntoView({ block: 'nearest' });
+  const over = await pointOn(element);
+  if (!over.covered && (pointer.x !== over.x || pointer.y !== over.y)) {
+    await probe.postMessage({ op: 'move', x: over.x, y: over.y });
+    await until(() => pointer.x === over.x && pointer.y === over.y, 5000);
+  }
+  const point = over.covered ? over : await pointOn(element);
+  if (point.covered) {
+    check(`${where(what)}: can be clicked`, false, point.covered);
+    return false;
+  }
+  return probe.postMessage({ op: 'click', x: point.x, y: point.y });
+}
+
+const key = (keys) => probe.postMessage({ op: 'key', keys });
+
+
+// The state as it stands: its layout checks and its picture.
+async function state(name) {
+  await frames();
+  checkLayout(where(name));
+  shots++;
+  await askRunner({ shot: `${ctx.locale}-${size.name}-${String(shots).padStart(2, '0')}-${name}.png` });
+}
+
+// A screen change: once `ready` holds and nothing is loading, focus is on an element of the new screen and
+// the screen opens at its top.
+async function screen(name, ready, ms = 20000) {
+  const shown = await until(() => ready() && !busy(), ms);
+  check(`${where(name)}: shows`, shown, document.querySelector('main')?.innerText.slice(0, 300) ?? document.body.innerText.slice(0, 300));
+  await frames();
+  checkFocus(where(name));
+  const top = scrollerOf(heading());
+  check(`${where(name)}: opens at its top`, !top || top.scrollTop === 0, `${describe(top)} scrolled to ${top?.scrollTop}`);
+  await state(name);
+  return shown;
+}
+
+// A banner that has just appeared or changed: it can be seen, and with `announced` it is read out
+// (inside a polite live region).
+async function banner(name, text, { ms = 20000, announced = false } = {}) {
+  const shown = await until(() => bannerWith(text), ms);
+  if (announced) {
+    const region = noticeWith(text)?.closest('[aria-live], [role=status], [role=alert]');
+    check(`${where(name)}: the banner is announced politely`,
+      region && (region.getAttribute('aria-live') ?? 'polite') === 'polite' && region.getAttribute('role') !== 'alert',
+      region ? region.outerHTML.slice(0, 120) : 'in no live region');
+  }
+  check(`${where(name)}: the banner shows`, shown,
+    `banners: ${document.querySelector('.banners')?.innerText ?? 'none'}; notices: ${[...document.querySelectorAll('main .kv-notice')].map((n) => n.textContent).join(' | ')}`);
+  await frames();
+  checkBanner(where(name), bannerWith(text));
+  await state(name);
+  return shown;
+}
+
+async function section(shortcut, name, ready) {
+  await key(shortcut);
+  return screen(name, ready);
+}
+
+async function asGuest() {
+  await until(() => headingIs('welcome.title'), 30000);
+  await state('welcome');
+  await press(buttonNamed(document.querySelector('.welcome'), t('welcome.guest')), 'welcome guest');
+  await screen('catalog-guest', () => headingIs('nav.catalog') && cardNamed(ctx.server));
+  await press(cardNamed(ctx.server)?.querySelector('.kv-server-title'), 'catalog-guest server title');
+  await screen('server-guest', serverPageShown);
+  await press(productCard()?.querySelector('button'), 'server-guest add to cart');
+  await banner('sign-in-waiting', t('signIn.waiting'));
+  await press(buttonNamed(bannerWith(t('signIn.waiting')), t('common.cancel')), 'sign-in-waiting cancel');
+  const cancelled = await until(() => !bannerWith(t('signIn.waiting')), 5000);
+  check(`${where('sign-in-cancelled')}: the banner goes`, cancelled);
+  await frames();
+  checkFocus(where('sign-in-cancelled'));
+}
+
+async function signIn() {
+  await askRunner({ action: 'signIn', mode: 'auto' });
+  await press(buttonNamed(document.querySelector('.side-foot'), t('common.signIn')), 'sidebar sign in');
+  const signedIn = await until(() => document.querySelector('.side-profile-name'), 30000);
+  check(`${where('sign-in')}: the account is signed in`, signedIn, document.body.innerText.slice(0, 300));
+  return signedIn;
+}
+
+async function serverPage() {
+  await section('ctrl+1', 'catalog', () => headingIs('nav.catalog') && cardNamed(ctx.server));
+  await section('ctrl+3', 'favorites', () => headingIs('nav.favorites') && document.querySelector('main article.kv-server, main .kv-empty, main p'));
+  await key('ctrl+1');
+  await until(() => headingIs('nav.catalog') && cardNamed(ctx.server));
+  await press(cardNamed(ctx.server)?.querySelector('.kv-server-title'), 'catalog server title');
+  await screen('server', serverPageShown);
+
+  await press(slider(), 'server history chart');
+  const onChart = await until(() => document.activeElement === slider(), 5000);
+  check(`${where('server-history')}: a click on the chart focuses it`, onChart, `focus on ${describe(document.activeElement)}`);
+  await key('Home');
+  const first = await until(() => slider()?.getAttribute('aria-valuenow') === '0', 5000);
+  check(`${where('server-history')}: Home moves the chart to its first slot`, first, slider()?.getAttribute('aria-valuenow'));
+  // At the first slot the cursor runs along the left edge, where the axis labels are: a label it meets
+  // must lie over it on an opaque ground, so that the line passes behind the text.
+  const cursor = document.querySelector('.history-cursor')?.getBoundingClientRect();
+  const opaque = (element) => /^rgb\(|^rgba\(.*, 1\)$/.test(getComputedStyle(element).backgroundColor);
+  // What is drawn on top where the cursor meets the label; the label lets the pointer through to the chart,
+  // so it takes hits for the moment of the question.
+  const drawnOnTop = (label, box) => {
+    label.style.pointerEvents = 'auto';
+    const hit = document.elementFromPoint((cursor.left + cursor.right) / 2, (box.top + box.bottom) / 2);
+    label.style.pointerEvents = '';
+    return hit;
+  };
+  const crossed = [...document.querySelectorAll('.history-y')].filter((label) => {
+    const box = label.getBoundingClientRect();
+    const meets = cursor && cursor.left < box.right && box.left < cursor.right && cursor.top < box.bottom && box.top < cursor.bottom;
+    return meets && !(label.contains(drawnOnTop(label, box)) && opaque(label));
+  });
+  check(`${where('server-history')}: the chart's cursor crosses no axis label`, first && crossed.length === 0,
+    crossed.map((label) =>
+      `${describe(label)} on ${getComputedStyle(label).backgroundColor}, ${describe(drawnOnTop(label, label.getBoundingClientRect()))} on top`,
+    ).join(', '));
+  await state('server-history');
+
+  await press(productCard()?.querySelector('button'), 'server add to cart');
+  const toCart = await until(() => buttonNamed(document.querySelector('main'), t('products.checkout')));
+  check(`${where('server-store')}: the store offers the way to the cart`, toCart);
+  await state('server-store');
+  await press(toCart, 'server go to cart');
+}
+
+async function pay() {
+  const lines = () => [...(document.querySelectorAll('main section.kv-card li') ?? [])];
+  await screen('cart', () => headingIs('nav.purchases') && lines().some((line) => line.textContent.startsWith(ctx.product)));
+  const remove = document.querySelector(`main button[aria-label="${t('purchases.removeAria').replace('{title}', ctx.blocked)}"]`);
+  if (remove) {
+    await press(remove, 'cart remove blocked line');
+    await until(() => !lines().some((line) => line.textContent.startsWith(ctx.blocked)), 10000);
+  }
+  for (const box of document.querySelectorAll('main .kv-check input[type=checkbox]')) {
+    if (!box.checked && (await press(box, 'cart consent'))) {
+      check(`${where('cart')}: a click ticks the consent`, await until(() => box.checked, 5000));
+    }
+  }
+  const payButton = await until(() => {
+    const button = buttonNamed(document.querySelector('main'), t('purchases.pay'));
+    return button && !button.disabled ? button : null;
+  });
+  check(`${where('cart')}: the cart can be paid`, payButton, document.querySelector('main')?.innerText.slice(0, 400));
+  if (!(await press(payButton, 'cart pay'))) return;
+  if (!(await banner('payment-waiting', t('payment.waiting.title'), { ms: 10000, announced: true }))) return;
+  checkFocus(where('payment-waiting'));
+  await askRunner({ action: 'settle', outcome: 'paid' });
+  await banner('payment-paid', t('payment.paid'), { ms: 30000, announced: true });
+  const history = await until(() => document.querySelector('main table tbody tr'));
+  check(`${where('order-history')}: the history lists the order`, history);
+  history?.scrollIntoView({ block: 'nearest' });
+  await state('order-history');
+  await press(buttonNamed(bannerWith(t('payment.paid')), t('common.close')), 'payment-paid close');
+  await until(() => !bannerWith(t('payment.paid')));
+}
+
+async function profile() {
+  await section('ctrl+6', 'profile', () => document.querySelector('form.kv-profile-form'));
+  // Every text on screen is the interface's own: no file button or validation bubble of the web view,
+  // which speaks the system's language.
+  const form = document.querySelector('form.kv-profile-form');
+  const nativeFile = [...(form?.querySelectorAll('input[type=file]') ?? [])].find((input) => {
+    const rect = input.getBoundingClientRect();
+    return rect.width > 2 && rect.height > 2 && getComputedStyle(input).visibility !== 'hidden';
+  });
+  check(`${where('profile')}: the picture is chosen through the interface's own button`, !nativeFile, describe(nativeFile));
+  check(`${where('profile')}: the editor checks its fields itself, with the web view's validation off`, form?.noValidate === true,
+    `noValidate ${form?.noValidate}`);
+  const chosen = document.querySelector('.kv-profile-colors input:checked');
+  await press(chosen?.closest('label'), 'profile colour');
+  const focused = await until(() => document.activeElement === chosen, 5000);
+  check(`${where('profile-colour')}: a click on a colour focuses its option`, focused, `focus on ${describe(document.activeElement)}`);
+  // the arrow keys stop at the ends of the group
+  const last = [...document.querySelectorAll('.kv-profile-colors input')].at(-1);
+  await key(chosen === last ? 'Left' : 'Right');
+  const next = await until(() => {
+    const now = document.querySelector('.kv-profile-colors input:checked');
+    return now && now !== chosen && document.activeElement === now ? now : null;
+  }, 5000);
+  check(`${where('profile-colour')}: an arrow key chooses another colour`, next,
+    `was ${chosen?.value}, now ${document.querySelector('.kv-profile-colors input:checked')?.value}, focus on ${describe(document.activeElement)}`);
+  checkFocus(where('profile-colour'));
+  await state('profile-colour');
+  await press(document.querySelector('form.kv-profile-form button[type=submit]'), 'profile save');
+  const saved = await until(() => noticeWith(ctx.saved), 20000);
+  check(`${where('profile-saved')}: the profile is saved`, saved);
+  await frames();
+  checkFocus(where('profile-saved'));
+  await state('profile-saved');
+}
+
+async function signOut() {
+  await section('ctrl+7', 'settings', () => headingIs('nav.settings'));
+  await press(buttonNamed(document.querySelector('main'), t('common.signOut')), 'settings sign out');
+  await screen('signed-out', () => headingIs('welcome.title'));
+  await askRunner({ action: 'signIn', mode: null });
+}
+
+async function sweep() {
+  check(`${ctx.locale}: the page language is ${ctx.locale}`, document.documentElement.lang === ctx.locale, document.documentElement.lang);
+  for (const [index, next] of ctx.sizes.entries()) {
+    size = next;
+    if (index > 0) await askRunner({ action: 'resize', width: size.width, height: size.height });
+    const sized = await until(() => innerWidth === size.width && innerHeight === size.height);
+    check(`${where('window')}: the window is ${size.width} x ${size.height}`, sized, `${innerWidth} x ${innerHeight}`);
+    await asGuest();
+    if (!(await signIn())) return;
+    await serverPage();
+    await pay();
+    await section('ctrl+4', 'items', () => headingIs('nav.items') && document.querySelector('main li.kv-card'));
+    await section('ctrl+2', 'news', () => headingIs('nav.news') && document.querySelector('.news-list > *'));
+    await profile();
+    await signOut();
+  }
+}
+
+const rendered = await waitForFirstRender(probe);
+check('the embedded page renders into #root', rendered, firstRenderStall);
+try {
+  await sweep();
+} catch (error) {
+  check(`the sweep in ${ctx.locale} ran to its end`, false, error?.stack ?? JSON.stringify(error));
+}
+return { results, then: 'close' };
