@@ -38,8 +38,8 @@ afterEach(() => {
 
 describe('in-app platform requests', () => {
   it('send api_request with the locale header and hand back the reply', async () => {
-    const { platformApi, sent } = await load(() => ok({ status: 200, json: [{ id: 1 }] }), 'es');
-    await expect(platformApi.me.favorites()).resolves.toEqual([{ id: 1 }]);
+    const { platformApi, sent } = await load(() => ok({ status: 200, json: [] }), 'es');
+    await expect(platformApi.me.favorites()).resolves.toEqual([]);
     expect(sent).toEqual([
       {
         cmd: 'api_request',
@@ -91,11 +91,11 @@ describe('browser preview', () => {
   });
 
   it('reads from the page origin under /preview-api', async () => {
-    const fetchMock = vi.fn(async () => new Response('{"name":"KELU"}', { status: 200 }));
+    const fetchMock = vi.fn(async () => new Response('{"count":1,"since":"2026-05-01T10:00:00Z"}', { status: 200 }));
     vi.stubGlobal('fetch', fetchMock);
     const { platformApi } = await load(undefined, 'uk');
-    await expect(platformApi.platform()).resolves.toEqual({ name: 'KELU' });
-    expect(fetchMock).toHaveBeenCalledWith('/preview-api/v1/platform', {
+    await expect(platformApi.news.unread()).resolves.toEqual({ count: 1, since: '2026-05-01T10:00:00Z' });
+    expect(fetchMock).toHaveBeenCalledWith('/preview-api/v1/me/news/unread', {
       method: 'GET',
       headers: { 'X-Locale': 'uk' },
     });

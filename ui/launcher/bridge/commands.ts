@@ -34,6 +34,8 @@ export interface ApiResponse {
   status: number;
   json: unknown;
   sessionEnded?: boolean;
+  // the platform's Retry-After in whole seconds, present only when the reply carried a readable one
+  retryAfter?: number;
 }
 
 export interface AppInfo {

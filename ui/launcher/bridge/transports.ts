@@ -15,8 +15,15 @@ export const inAppTransport: Transport = async (method, path, body, headers) => 
     return nativeFailureReply(reason);
   }
   if (response.sessionEnded === true) notifySessionEnded();
-  return { status: response.status, json: response.json };
+  const { retryAfter } = response;
+  return isWholeSeconds(retryAfter)
+    ? { status: response.status, json: response.json, retryAfter }
+    : { status: response.status, json: response.json };
 };
+
+function isWholeSeconds(value: unknown): value is number {
+  return typeof value === 'number' && Number.isSafeInteger(value) && value >= 0;
+}
 
 function nativeFailureReply(reason: unknown): TransportReply {
   // A rejection that is not an object (the host's refusal text) carries neither code nor message.

@@ -5,6 +5,7 @@ import { ApiError } from '../../shared/api/ApiError';
 import type { ServerListItem } from '../../shared/contract/servers';
 import { serverFixture } from '../../shared/servers/serverFixture';
 import { setLocale } from '../locale/localeStore';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { sessionFixture } from '../root/sessionFixture';
 import type { UiSession } from '../session/UiSession';
 import { writeCatalogCache } from './catalogCache';
@@ -207,13 +208,15 @@ describe('the saved copy', () => {
   });
 
   // null or an object where the list belongs is no empty catalog: it is an invalid response, and the copy
-  // of the last good list stays.
+  // of the last good list stays; so does a list none of whose entries is a server record.
   it.each<[string, unknown]>([
     ['null', null],
     ['an object', { servers: [] }],
+    ['servers in an unknown region', [{ ...serverFixture({ id: 'x' }), region: 'mars' }]],
+    ['wrong-typed servers', [{ ...serverFixture({ id: 'x' }), status: { online: 'yes' } }]],
   ])('treats %s in place of the list as an invalid response and keeps the copy', async (_, reply) => {
     writeCatalogCache('en', [serverFixture({ id: 'kept', name: 'Saved server' })], new Date());
-    api.servers.list.mockResolvedValue(reply);
+    api.servers.list.mockImplementation(() => clientReplying(reply).servers.list());
     render(<Harness session={sessionFixture()} />);
     await flush();
     expect(screen.getByRole('heading', { name: "Couldn't load" })).toBeTruthy();
@@ -221,6 +224,28 @@ describe('the saved copy', () => {
     expect(screen.queryByText('No servers found')).toBeNull();
     const copy = JSON.parse(localStorage.getItem('kv_launcher_catalog_en')!) as { list: ServerListItem[] };
     expect(copy.list.map((s) => s.id)).toEqual(['kept']);
+  });
+
+  it('leaves out a server in an unknown region, shows the rest and keeps only them', async () => {
+    const reply = [servers[0], { ...servers[1], region: 'mars' }];
+    api.servers.list.mockImplementation(() => clientReplying(reply).servers.list());
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    expect(screen.getByText('Alpha')).toBeTruthy();
+    expect(screen.queryByText('Beta')).toBeNull();
+    const copy = JSON.parse(localStorage.getItem('kv_launcher_catalog_en')!) as { list: ServerListItem[] };
+    expect(copy.list.map((s) => s.id)).toEqual(['a']);
+  });
+
+  it('keeps the cards on screen with the stale warning when a refresh is wrong-typed', async () => {
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    api.servers.list.mockImplementation(() => clientReplying([{ ...servers[0], name: 5 }]).servers.list());
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Refresh' })));
+    await flush();
+    expect(screen.getByText('Alpha')).toBeTruthy();
+    expect(screen.getByText("Couldn't refresh: showing the last data received.")).toBeTruthy();
+    expect(screen.queryByText('The KELU Velka server returned an invalid response.')).toBeNull();
   });
 
   it('is written by good unfiltered loads, also while sorted by ping', async () => {
@@ -254,7 +279,7 @@ describe('FavoritesScreen', () => {
     ['null', null],
     ['an object', { favorites: [] }],
   ])('treats %s in place of the list as an invalid response, not as no favourites', async (_, reply) => {
-    api.me.favorites.mockResolvedValue(reply);
+    api.me.favorites.mockImplementation(() => clientReplying(reply).me.favorites());
     render(<FavoritesScreen session={sessionFixture()} />);
     await flush();
     expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();

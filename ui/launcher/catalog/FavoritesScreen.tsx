@@ -3,7 +3,6 @@ import { StatePanel } from '../../shared/kit/StatePanel';
 import { platformApi } from '../bridge/platformApi';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
-import { requireList } from '../view/listReply';
 import { ResourceView } from '../view/ResourceView';
 import { useResource } from '../view/useResource';
 import { ServerGrid } from './ServerGrid';
@@ -13,8 +12,8 @@ export interface FavoritesScreenProps {
 }
 
 // Everything listed here is a favourite, whatever the reply says.
-function asFavorites(reply: unknown): ServerListItem[] {
-  return requireList<ServerListItem>(reply).map((server) => ({ ...server, favorite: true }));
+function asFavorites(list: ServerListItem[]): ServerListItem[] {
+  return list.map((server) => ({ ...server, favorite: true }));
 }
 
 export function FavoritesScreen({ session }: FavoritesScreenProps) {

@@ -1,8 +1,6 @@
 import { useEffect } from 'react';
-import type { ServerListItem } from '../../shared/contract/servers';
 import { platformApi } from '../bridge/platformApi';
 import { useLocaleCode } from '../locale/useLocale';
-import { requireList } from '../view/listReply';
 import { useDebounced } from '../view/useDebounced';
 import { useResource } from '../view/useResource';
 import { writeCatalogCache } from './catalogCache';
@@ -17,10 +15,7 @@ export function useCatalogList(filters: CatalogFilters, userId: string | null) {
   const query = useDebounced(filters.q.trim(), SEARCH_DEBOUNCE_MS);
   const sort = requestSort(filters.sort);
   const { game } = filters;
-  const list = useResource(
-    () => platformApi.servers.list({ game, q: query, sort }).then((reply) => requireList<ServerListItem>(reply)),
-    [game, query, sort, userId],
-  );
+  const list = useResource(() => platformApi.servers.list({ game, q: query, sort }), [game, query, sort, userId]);
   const unfiltered = isUnfilteredRequest(game, query, sort);
 
   const { reload } = list;

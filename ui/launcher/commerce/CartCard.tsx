@@ -63,6 +63,10 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
     );
   };
 
+  const payError = (
+    <LiveRegion>{checkout.payError !== '' && <Notice tone="danger">{checkout.payError}</Notice>}</LiveRegion>
+  );
+
   const content = (data: Cart) => {
     const payable = agreed && immediate && data.problems.length === 0 && session.payment.pending === null;
     return (
@@ -101,7 +105,7 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
               <input type="checkbox" checked={immediate} onChange={(event) => setImmediate(event.target.checked)} />
               <span>{t('purchases.immediate')}</span>
             </label>
-            <LiveRegion>{checkout.payError !== '' && <Notice tone="danger">{checkout.payError}</Notice>}</LiveRegion>
+            {payError}
             <div>
               <Button icon="external" loading={checkout.paying} disabled={!payable} onClick={() => void checkout.pay()}>
                 {t('purchases.pay')}
@@ -121,7 +125,13 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
         s={cart}
         skeleton={<Skeleton height={60} />}
         isEmpty={(data) => !Array.isArray(data.items) || data.items.length === 0}
-        empty={<p className="kv-muted">{t('purchases.cartEmpty')}</p>}
+        empty={
+          // a checkout that failed after the platform had emptied the cart still says so
+          <>
+            <p className="kv-muted">{t('purchases.cartEmpty')}</p>
+            {payError}
+          </>
+        }
       >
         {content}
       </ResourceView>

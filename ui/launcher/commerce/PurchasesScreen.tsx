@@ -21,7 +21,10 @@ export function PurchasesScreen({ session }: PurchasesScreenProps) {
   const cart = useResource(() => platformApi.shop.cart(), [settled]);
   const orders = useResource(() => platformApi.me.orders(), [settled]);
   const removal = useCartRemoval(cart.setData);
-  const checkout = useCheckout(session, () => void cart.reload());
+  const checkout = useCheckout(session, () => {
+    void cart.reload();
+    void orders.reload();
+  });
 
   return (
     <div className="kv-stack">

@@ -1,5 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import { beforeEach, expect, it, vi } from 'vitest';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { entitlementFixture } from './commerceFixtures';
 import { ItemsScreen } from './ItemsScreen';
@@ -46,4 +47,16 @@ it('shows the empty panel for an account without items', async () => {
   render(<ItemsScreen />);
   await act(async () => {});
   expect(screen.getByRole('heading', { name: "You don't have any items yet." })).toBeTruthy();
+});
+
+it.each<[string, unknown]>([
+  ['null', null],
+  ['an object', { items: [] }],
+])('shows a reply of %s as an invalid response with Try again, not as no items', async (_, reply) => {
+  api.me.entitlements.mockImplementation(() => clientReplying(reply).me.entitlements());
+  render(<ItemsScreen />);
+  await act(async () => {});
+  expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+  expect(screen.getByRole('button', { name: 'Try again' })).toBeTruthy();
+  expect(screen.queryByText(/You don't have any items yet/)).toBeNull();
 });

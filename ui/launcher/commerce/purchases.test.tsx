@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import type { PaymentMethod } from '../../shared/contract/enums';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { restingTracker, sessionFixture } from '../root/sessionFixture';
 import type { PaymentTracker, UiSession } from '../session/UiSession';
@@ -125,6 +126,55 @@ describe('paying', () => {
     expect(native.openCheckout).not.toHaveBeenCalled();
   });
 
+  it.each<[string, unknown]>([
+    ['the reply was lost', new ApiError(0, 'network', 'x')],
+    ['the platform refused it with 409', new ApiError(409, 'conflict', 'The order could not be created.')],
+    ['the reply was not a checkout', new ApiError(400, 'bad_response', 'The KELU Velka server returned an invalid response.')],
+  ])('after a checkout where %s, it says so and shows the order the platform may have made', async (_, failure) => {
+    api.shop.checkout.mockRejectedValue(failure);
+    const { session } = await show();
+    consent();
+    // the platform did create the order and empty the cart before the reply went missing
+    api.shop.cart.mockResolvedValue(cartFixture([]));
+    const made = orderFixture({ id: 'o-made', status: 'pending', paidAt: null, checkoutUrl: CHECKOUT_URL });
+    api.me.orders.mockResolvedValue([made]);
+    await act(async () => fireEvent.click(payButton()!));
+    await flush();
+    expect(session.payment.start).not.toHaveBeenCalled();
+    expect(screen.getByText(/^Your cart is empty\./)).toBeTruthy();
+    expect(screen.getByRole('alert').textContent).not.toBe('');
+    expect(api.me.orders).toHaveBeenCalledTimes(2);
+    expect(screen.getByRole('button', { name: 'Open payment page' })).toBeTruthy();
+  });
+
+  // "Stop waiting" can end tracking while open_checkout is still waiting for the browser: the screen's
+  // lists then load again for the new count, and the attempt's own reload comes on top, in either order.
+  it.each(['tracking ends first', 'open_checkout returns first'])('the cart settles on its state when %s', async (order) => {
+    let opened: (value: null) => void = () => {};
+    native.openCheckout.mockReturnValue(new Promise((resolve) => (opened = resolve)));
+    const { session, view } = await show();
+    consent();
+    await act(async () => fireEvent.click(payButton()!));
+    api.shop.cart.mockResolvedValue(cartFixture([]));
+    const endTracking = async () => {
+      view.rerender(<PurchasesScreen session={{ ...session, payment: { ...session.payment, settled: 1 } }} />);
+      await flush();
+    };
+    const returnFromBrowser = async () => {
+      await act(async () => opened(null));
+      await flush();
+    };
+    if (order === 'tracking ends first') {
+      await endTracking();
+      await returnFromBrowser();
+    } else {
+      await returnFromBrowser();
+      await endTracking();
+    }
+    expect(screen.queryByText('Loading…')).toBeNull();
+    expect(screen.getByText(/^Your cart is empty\./)).toBeTruthy();
+  });
+
   it('keeps tracking when the payment page cannot be opened, and says how to get back to it', async () => {
     native.openCheckout.mockRejectedValue({ code: 'browser', message: 'Не вдалося відкрити браузер' });
     const { session } = await show();
@@ -232,6 +282,18 @@ describe('history', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Open payment page' })));
     expect(native.openCheckout).toHaveBeenCalledWith('http://127.0.0.1:1/checkout/o-pending');
     expect(screen.getByRole('alert').textContent).toBe("This link doesn't look like a KELU Velka payment page.");
+  });
+
+  it.each<[string, unknown]>([
+    ['null', null],
+    ['an object', { orders: [] }],
+  ])('shows a reply of %s as an invalid response with Try again, not as no orders', async (_, reply) => {
+    api.me.orders.mockImplementation(() => clientReplying(reply).me.orders());
+    await show();
+    const history = screen.getByRole('heading', { name: 'Order history' }).parentElement!;
+    expect(within(history).getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(within(history).getByRole('button', { name: 'Try again' })).toBeTruthy();
+    expect(screen.queryByText('No orders yet')).toBeNull();
   });
 
   it('shows the empty panel without orders', async () => {

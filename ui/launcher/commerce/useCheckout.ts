@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { PaymentMethod } from '../../shared/contract/enums';
 import { bridge } from '../bridge/bridge';
 import { nativeErrorText } from '../bridge/errors';
@@ -18,13 +18,20 @@ export interface Checkout {
 
 // Creates the order, starts tracking it and opens its payment page in the browser. The order exists once
 // the platform has answered, so a page that fails to open still leaves the payment tracked: the banner
-// offers the page again.
+// offers the page again. A checkout whose reply was lost or refused may still have created an order, so
+// every attempt ends by reading the screen's lists again.
 export function useCheckout(session: UiSession, afterAttempt: () => void): Checkout {
   const [method, setMethod] = useState<PaymentMethod>(INITIAL_METHOD);
   const [paying, setPaying] = useState(false);
   const [payError, setPayError] = useState('');
   // one checkout at a time, even for two clicks before the button shows that it is busy
   const running = useRef(false);
+  // The attempt ends renders later (tracking may have ended meanwhile and reloaded the lists with new
+  // inputs): it must reload what the screen shows then, not what it showed when the button was pressed.
+  const latestAfterAttempt = useRef(afterAttempt);
+  useEffect(() => {
+    latestAfterAttempt.current = afterAttempt;
+  });
 
   const pay = async () => {
     if (running.current) return;
@@ -49,7 +56,7 @@ export function useCheckout(session: UiSession, afterAttempt: () => void): Check
     } finally {
       running.current = false;
       setPaying(false);
-      afterAttempt();
+      latestAfterAttempt.current();
     }
   };
 

@@ -11,7 +11,6 @@ import { currentLocale } from '../locale/localeStore';
 import { pageStorage } from '../locale/storage';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
-import { requireList } from '../view/listReply';
 import { ResourceView } from '../view/ResourceView';
 import { useResource } from '../view/useResource';
 import { isNewsItem, writeNewsCache } from './newsCache';
@@ -25,10 +24,11 @@ export interface NewsScreenProps {
   session: UiSession;
 }
 
-// Only a reply that is a list becomes the saved copy; anything else is an invalid response.
-async function loadNews(): Promise<unknown[]> {
+// Only a reply that passed the client's check becomes the saved copy; anything else is an invalid response
+// and leaves the copy as it was.
+async function loadNews(): Promise<NewsItem[]> {
   const locale = currentLocale();
-  const items = requireList<unknown>(await platformApi.news.list({ limit: NEWS_LIMIT }));
+  const items = await platformApi.news.list({ limit: NEWS_LIMIT });
   writeNewsCache(locale, items, new Date(), pageStorage());
   return items;
 }

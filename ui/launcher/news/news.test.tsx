@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import type { NewsItem } from '../../shared/contract/news';
 import { setLocale } from '../locale/localeStore';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { sessionFixture } from '../root/sessionFixture';
 import type { UiSession } from '../session/UiSession';
 import { readNewsCache, writeNewsCache } from './newsCache';
@@ -170,19 +171,35 @@ describe('the saved copy', () => {
   });
 
   // null or an object where the list belongs is no empty news list: it is an invalid response, and the
-  // copy of the last good list stays.
+  // copy of the last good list stays; so does a list of wrong-typed items.
   it.each<[string, unknown]>([
     ['null', null],
     ['an object', { items: [] }],
+    ['wrong-typed items', [{ ...item('bad'), isDemo: 'no' }, { ...item('worse'), title: 1 }]],
   ])('treats %s in place of the list as an invalid response and keeps the saved copy', async (_, reply) => {
     writeNewsCache('en', [item('saved')], new Date(), localStorage);
-    api.news.list.mockResolvedValue(reply);
+    api.news.list.mockImplementation(() => clientReplying(reply).news.list({ limit: 50 }));
     renderNews(sessionFixture());
     await flush();
     expect(screen.getByRole('heading', { name: "Couldn't load" })).toBeTruthy();
     expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
     expect(screen.queryByText('No news yet')).toBeNull();
     expect(readNewsCache('en', localStorage)?.items.map((n) => n.id)).toEqual(['saved']);
+    // the next time the platform is down, the saved news still stand in
+    api.news.list.mockRejectedValue(new ApiError(503, 'unavailable', 'Down'));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Refresh' })));
+    await flush();
+    expect(screen.getByText('Title saved')).toBeTruthy();
+  });
+
+  it('keeps only the items that read as news, on screen and in the copy', async () => {
+    const reply = [item('good'), { ...item('bad'), publishedAt: 'soon' }];
+    api.news.list.mockImplementation(() => clientReplying(reply).news.list({ limit: 50 }));
+    renderNews(sessionFixture());
+    await flush();
+    expect(screen.getByText('Title good')).toBeTruthy();
+    expect(screen.queryByText('Title bad')).toBeNull();
+    expect(readNewsCache('en', localStorage)?.items.map((n) => n.id)).toEqual(['good']);
   });
 
   it('shows the unavailable panel when there is no copy', async () => {

@@ -130,6 +130,48 @@ describe('replies', () => {
     expect(result.current.result).toEqual({ kind: 'timeout', method: 'card' });
   });
 
+  it.each<[string, unknown]>([
+    ['a reply that is not JSON', new ApiError(400, 'bad_response', 'The KELU Velka server returned an invalid response.')],
+    ['a reply over 1 MiB', new ApiError(400, 'response_too_large', 'too large')],
+  ])('keeps polling after one %s and still sees the order paid', async (_, failure) => {
+    const { result } = track();
+    api.me.order.mockRejectedValueOnce(failure);
+    await advance(2_000);
+    expect(result.current.result).toBeNull();
+    api.me.order.mockResolvedValue(order('paid'));
+    await advance(3_000);
+    expect(result.current.result).toEqual({ kind: 'final', order: order('paid') });
+  });
+
+  it.each<[string, number | undefined, number]>([
+    ['waits as long as a 429 asks', 20, 20_000],
+    ['keeps the usual 3 s when the pause asked for is shorter', 1, 3_000],
+    ['keeps the usual 3 s when the 429 names no pause', undefined, 3_000],
+    ['caps a long pause at a minute', 7_200, 60_000],
+  ])('%s', async (_, retryAfter, gap) => {
+    track();
+    api.me.order.mockRejectedValueOnce(new ApiError(429, 'rate_limited', 'x', undefined, retryAfter));
+    await advance(2_000);
+    expect(api.me.order).toHaveBeenCalledTimes(1);
+    await advance(gap - 1);
+    expect(api.me.order).toHaveBeenCalledTimes(1);
+    await advance(1);
+    expect(api.me.order).toHaveBeenCalledTimes(2);
+  });
+
+  it('never waits past the hour for a pause a 429 asks', async () => {
+    const started = Date.now();
+    const { result } = track();
+    await advance(60 * MIN - 20_000);
+    api.me.order.mockRejectedValue(new ApiError(429, 'rate_limited', 'x', undefined, 3_600));
+    await advance(10_000);
+    const calls = api.me.order.mock.calls.length;
+    await advance(20_000);
+    expect(api.me.order.mock.calls.length).toBe(calls + 1);
+    expect(result.current.result).toEqual({ kind: 'timeout', method: 'card' });
+    expect(Date.now() - started).toBeLessThanOrEqual(60 * MIN + 10_000);
+  });
+
   it('ends with the error banner on a 404', async () => {
     const { result } = track();
     api.me.order.mockRejectedValue(new ApiError(404, 'order_not_found', 'No such order.'));

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { platformApi } from '../bridge/platformApi';
 import type { PaymentResult, PaymentTracker, PendingPayment } from '../session/UiSession';
 import { errorText } from '../view/errors';
-import { FIRST_POLL_MS, GIVE_UP_MS, isFinalError, isOrderRecord, pollDelay } from './paymentTiming';
+import { FIRST_POLL_MS, GIVE_UP_MS, isFinalError, isOrderRecord, nextPollDelay } from './paymentTiming';
 
 // Follows one order paid in the browser until it leaves "pending". Starting another payment, stopping,
 // resetting or unmounting cancels the scheduled check and drops any reply still on its way.
@@ -42,7 +42,7 @@ export function usePaymentTracker(): PaymentTracker {
         return;
       }
       const elapsed = Date.now() - pending.startedAt;
-      if (elapsed < GIVE_UP_MS) timer = setTimeout(() => void poll(), pollDelay(elapsed));
+      if (elapsed < GIVE_UP_MS) timer = setTimeout(() => void poll(), nextPollDelay(elapsed, failure));
       else end({ kind: 'timeout', method: pending.method });
     };
 

@@ -1,6 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { usePlatformInfo } from './usePlatformInfo';
 
@@ -13,6 +14,21 @@ const facts = (paymentMethods: string[]) => ({
   paymentProvider: 'wayforpay',
   cryptoProvider: 'coingate',
 });
+const platformRecord = {
+  name: 'KELU Velka',
+  owner: 'Owner',
+  ownerShort: 'O',
+  operator: 'Operator',
+  contactEmail: 'help@mail.test',
+  operatorTaxId: '1',
+  operatorAddress: 'Street 1',
+  operatorRegistry: 'Registry',
+  currency: 'EUR',
+  hasDemoServers: false,
+  subscriptionsAvailable: false,
+  paymentsAvailable: true,
+  ...facts(['card', 'crypto']),
+};
 const advance = (ms: number) => act(async () => void (await vi.advanceTimersByTimeAsync(ms)));
 
 beforeEach(() => {
@@ -50,4 +66,19 @@ it('reloads on focus only when the facts are older than five minutes, keeping th
   await advance(0);
   expect(api.platform).toHaveBeenCalledTimes(2);
   expect(result.current.methods).toEqual([]);
+});
+
+it.each<[string, unknown]>([
+  ['a text', 'ok'],
+  ['a list', []],
+  ['a record with wrong-typed facts', { ...platformRecord, paymentMethods: 'card' }],
+])('reads a 200 that is %s as a failure: retried, and in force once the platform recovers', async (_, reply) => {
+  api.platform.mockImplementation(() => clientReplying(reply).platform());
+  const { result } = renderHook(() => usePlatformInfo());
+  await advance(0);
+  expect(result.current.methods).toBeNull();
+  api.platform.mockImplementation(() => clientReplying(platformRecord).platform());
+  await advance(15_000);
+  expect(api.platform).toHaveBeenCalledTimes(2);
+  expect(result.current).toEqual({ methods: ['card', 'crypto'], testMode: true, provider: 'wayforpay', cryptoProvider: 'coingate' });
 });

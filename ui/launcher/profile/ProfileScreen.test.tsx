@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { sessionFixture, userFixture } from '../root/sessionFixture';
 import { ProfileScreen } from './ProfileScreen';
@@ -42,6 +43,23 @@ describe('ProfileScreen', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Save profile' }));
     await flush();
     expect(screen.getByRole('alert').textContent).toBe('Nickname is taken');
+  });
+
+  it.each<[string, unknown]>([
+    ['an empty object', {}],
+    ['a list', { data: [] }],
+    ['an account with a wrong-typed name', { ...userFixture, displayName: 42 }],
+  ])('is no success when the reply is %s: the typed values stay with the save error', async (_, reply) => {
+    api.me.update.mockImplementation(() => clientReplying(reply).me.update({ displayName: 'Newname' }));
+    const refresh = vi.fn(async () => {});
+    render(<ProfileScreen session={sessionFixture({ refresh })} />);
+    fireEvent.change(screen.getByLabelText('Nickname'), { target: { value: 'Newname' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save profile' }));
+    await flush();
+    expect(screen.getByRole('alert').textContent).toBe('The KELU Velka server returned an invalid response.');
+    expect(screen.queryByText(/Profile saved/)).toBeNull();
+    expect((screen.getByLabelText('Nickname') as HTMLInputElement).value).toBe('Newname');
+    expect(refresh).not.toHaveBeenCalled();
   });
 
   it('shows the account details and opens the security page on the site', () => {

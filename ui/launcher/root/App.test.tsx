@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import { serverFixture } from '../../shared/servers/serverFixture';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { notifySessionEnded } from '../bridge/sessionEnded';
 import { writeCatalogCache } from '../catalog/catalogCache';
 import { setLocale } from '../locale/localeStore';
@@ -21,7 +22,7 @@ const native = vi.hoisted(() => ({
   installUpdate: vi.fn(),
 }));
 const api = vi.hoisted(() => ({
-  me: { get: vi.fn(), launches: vi.fn(), favorites: vi.fn() },
+  me: { get: vi.fn(), update: vi.fn(), launches: vi.fn(), favorites: vi.fn() },
   news: { unread: vi.fn(), markSeen: vi.fn(), list: vi.fn() },
   servers: { list: vi.fn() },
   platform: vi.fn(),
@@ -147,6 +148,56 @@ describe('without a working credential store', () => {
     await start();
     expect(heading()).toBe("Couldn't load your account");
     expect(screen.queryByRole('button', { name: 'Continue without an account' })).toBeNull();
+  });
+});
+
+// The platform answers GET /me with 200, but not with an account: the root must not draw it.
+describe('an account record that cannot be read', () => {
+  const badRecords: [string, unknown][] = [
+    ['a list under data', { data: [] }],
+    ['wrong-typed fields', { ...userFixture, displayName: ['Ivanka'], linkedAccounts: 'none' }],
+  ];
+  const meReplying = (json: unknown) => () => clientReplying(json).me.get();
+
+  it.each(badRecords)('at start (%s): the account gate says so and offers retry, browsing and sign-out', async (_, record) => {
+    api.me.get.mockImplementation(meReplying(record));
+    await start();
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.getByRole('alert').textContent).toBe('The KELU Velka server returned an invalid response.');
+    expect(screen.getByRole('button', { name: 'Sign out' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
+    await flush();
+    expect(heading()).toBe('Servers');
+    expect(screen.getByText('Alpha')).toBeTruthy();
+  });
+
+  it('at start: Retry signs in once the platform sends the account again', async () => {
+    api.me.get.mockImplementation(meReplying(badRecords[0][1]));
+    await start();
+    api.me.get.mockImplementation(meReplying(userFixture));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Try again' })));
+    await flush();
+    expect(heading()).toBe('Servers');
+    expect(document.querySelector('.side-profile-name')!.textContent).toBe('Ivanka');
+  });
+
+  it.each(badRecords)('after a profile save (%s): the account gate, and Retry brings the saved account', async (_, record) => {
+    localStorage.setItem('kv_launcher_section', 'profile');
+    api.me.update.mockImplementation(async (changes: object) => ({ ...userFixture, ...changes }));
+    await start();
+    api.me.get.mockImplementation(meReplying(record));
+    fireEvent.change(screen.getByLabelText('About you'), { target: { value: 'Night raids' } });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Save profile' })));
+    await flush();
+    expect(api.me.get).toHaveBeenCalledTimes(2);
+    expect(heading()).toBe("Couldn't load your account");
+    expect(screen.getByRole('button', { name: 'Continue without an account' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Sign out' })).toBeTruthy();
+    api.me.get.mockImplementation(meReplying({ ...userFixture, bio: 'Night raids' }));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Try again' })));
+    await flush();
+    expect(document.querySelector('.side-profile-name')!.textContent).toBe('Ivanka');
+    expect((screen.getByLabelText('About you') as HTMLTextAreaElement).value).toBe('Night raids');
   });
 });
 

@@ -80,7 +80,7 @@ export function App() {
         retrying={account.retrying}
         signingOut={account.signingOut}
         hasSavedCatalog={hasSavedCatalog}
-        offerGuest={account.storeUnreadable}
+        offerGuest={account.storeUnreadable || account.accountUnreadable}
         onRetry={() => void account.refresh()}
         onSavedCatalog={browseAsGuest}
         onGuest={browseAsGuest}

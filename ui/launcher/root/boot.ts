@@ -34,6 +34,8 @@ export interface AccountState {
   bootError: string;
   // the last boot could not read the system's credential store (no working secret service, say)
   storeUnreadable: boolean;
+  // the last boot got an account record it could not read: the platform answered, but not with an account
+  accountUnreadable: boolean;
   guest: boolean;
 }
 
@@ -43,6 +45,7 @@ export const signedOutAccount: AccountState = {
   offline: false,
   bootError: '',
   storeUnreadable: false,
+  accountUnreadable: false,
   guest: false,
 };
 
@@ -51,10 +54,13 @@ export interface BootTexts {
   errorText: (error: unknown) => string;
   isUnavailable: (error: unknown) => boolean;
   isUnauthorized: (error: unknown) => boolean;
+  isInvalidReply: (error: unknown) => boolean;
 }
 
 // How an outcome changes the account. A failed check never drops the account already on screen, so a
-// refresh that cannot reach the platform keeps showing who is signed in.
+// refresh that cannot reach the platform keeps showing who is signed in; only a reply that is not an
+// account at all does, since what it says about the account can no longer be trusted: the account gate
+// then offers a way on.
 export function applyBootOutcome(state: AccountState, outcome: BootOutcome, texts: BootTexts): AccountState {
   switch (outcome.kind) {
     case 'statusFailed':
@@ -65,22 +71,24 @@ export function applyBootOutcome(state: AccountState, outcome: BootOutcome, text
         offline: false,
         bootError: texts.nativeErrorText(outcome.error),
         storeUnreadable: true,
+        accountUnreadable: false,
       };
     case 'user':
-      return { user: outcome.user, hasToken: true, offline: false, bootError: '', storeUnreadable: false, guest: false };
+      return { ...signedOutAccount, user: outcome.user, hasToken: true };
     case 'noToken':
-      return { ...state, user: null, hasToken: false, offline: false, bootError: '', storeUnreadable: false };
+      return { ...signedOutAccount, guest: state.guest };
     case 'meFailed': {
-      if (texts.isUnauthorized(outcome.error)) {
-        return { ...state, user: null, hasToken: false, offline: false, bootError: '', storeUnreadable: false };
-      }
+      if (texts.isUnauthorized(outcome.error)) return { ...signedOutAccount, guest: state.guest };
       const offline = texts.isUnavailable(outcome.error);
+      const accountUnreadable = texts.isInvalidReply(outcome.error);
       return {
         ...state,
+        user: accountUnreadable ? null : state.user,
         hasToken: true,
         offline,
         bootError: offline ? '' : texts.errorText(outcome.error),
         storeUnreadable: false,
+        accountUnreadable,
       };
     }
   }

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import { localeHelpers } from '../locale/localeHelpers';
 import type { Route } from '../session/UiSession';
-import { errorText, isUnauthorizedError, isUnavailableError } from '../view/errors';
+import { errorText, isInvalidReplyError, isUnauthorizedError, isUnavailableError } from '../view/errors';
 import { applyBootOutcome, runBoot, signedOutAccount, type AccountState, type BootOutcome } from './boot';
 import { isEditableTarget } from './isEditableTarget';
 import { navigateBack, navigateTo, readSection, sameRoute, startAt } from './navigation';
@@ -14,6 +14,7 @@ const texts = {
   errorText,
   isUnavailable: isUnavailableError,
   isUnauthorized: isUnauthorizedError,
+  isInvalidReply: isInvalidReplyError,
 };
 
 describe('boot', () => {
@@ -35,6 +36,7 @@ describe('boot', () => {
     offline: false,
     bootError: '',
     storeUnreadable: false,
+    accountUnreadable: false,
     guest: true,
   };
   it.each<[string, AccountState, BootOutcome, AccountState]>([
@@ -48,7 +50,15 @@ describe('boot', () => {
       'a loaded account leaves guest mode',
       { ...signedOutAccount, guest: true, offline: true, storeUnreadable: true },
       { kind: 'user', user: userFixture },
-      { user: userFixture, hasToken: true, offline: false, bootError: '', storeUnreadable: false, guest: false },
+      {
+        user: userFixture,
+        hasToken: true,
+        offline: false,
+        bootError: '',
+        storeUnreadable: false,
+        accountUnreadable: false,
+        guest: false,
+      },
     ],
     ['no token signs out but keeps guest mode', shown, { kind: 'noToken' }, { ...signedOutAccount, guest: true }],
     [
@@ -74,6 +84,18 @@ describe('boot', () => {
       { ...shown, offline: true },
       { kind: 'meFailed', error: new ApiError(500, 'boom', 'Platform broke') },
       { ...shown, bootError: 'Platform broke' },
+    ],
+    [
+      'a record that is not an account leaves the account for the gate, which offers a way on',
+      shown,
+      { kind: 'meFailed', error: new ApiError(400, 'bad_response', 'Invalid response') },
+      { ...shown, user: null, bootError: 'Invalid response', accountUnreadable: true },
+    ],
+    [
+      'an account that loads again is readable again',
+      { ...shown, user: null, bootError: 'Invalid response', accountUnreadable: true },
+      { kind: 'user', user: userFixture },
+      { ...shown, guest: false },
     ],
   ])('%s', (_, before, outcome, after) => {
     expect(applyBootOutcome(before, outcome, texts)).toEqual(after);

@@ -4,7 +4,7 @@ import { hasErrorCode, nativeErrorText } from '../bridge/errors';
 import { platformApi } from '../bridge/platformApi';
 import { setSessionEndedHandler } from '../bridge/sessionEnded';
 import { getLocaleHelpers } from '../locale/localeHelpers';
-import { errorText, isUnauthorizedError, isUnavailableError } from '../view/errors';
+import { errorText, isInvalidReplyError, isUnauthorizedError, isUnavailableError } from '../view/errors';
 import { applyBootOutcome, runBoot, signedOutAccount, type AccountState, type BootTexts } from './boot';
 
 export const OFFLINE_RETRY_MS = 60_000;
@@ -14,6 +14,7 @@ const bootTexts: BootTexts = {
   errorText,
   isUnavailable: isUnavailableError,
   isUnauthorized: isUnauthorizedError,
+  isInvalidReply: isInvalidReplyError,
 };
 
 export interface AccountSessionHooks {

@@ -6,6 +6,7 @@ import type { ServerDetail } from '../../shared/contract/servers';
 import { historyFixture, measured, unmeasured } from '../../shared/history/historyFixture';
 import { formatWipeTime } from '../../shared/i18n/format';
 import { serverFixture } from '../../shared/servers/serverFixture';
+import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { sessionFixture } from '../root/sessionFixture';
 import type { UiSession } from '../session/UiSession';
@@ -172,6 +173,23 @@ describe('history card', () => {
     expect(screen.queryByRole('slider')).toBeNull();
   });
 
+  // A history of the wrong shape (a list, wrong-typed figures) is that card's failure alone: Play and the
+  // store stay, and no figure reads NaN.
+  it.each<[string, unknown]>([
+    ['a list', []],
+    ['wrong-typed figures', { ...historyFixture(measured(4)), summary: { peakPlayers: 'x', avgPlayers: 'y', uptimePct: 'z', sampleCount: 1, maxPlayers: null } }],
+    ['wrong-typed points', { ...historyFixture(measured(4)), points: [{ at: 'x', players: 'many', samples: 'some' }] }],
+  ])('shows a history reply that is %s as an invalid response inside its card', async (_, reply) => {
+    api.servers.history.mockImplementation(() => clientReplying(reply).servers.history('rust-main'));
+    await open(detailFixture());
+    const card = screen.getByRole('region', { name: 'Online in the last 24 hours' });
+    expect(within(card).getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(within(card).getByRole('button', { name: 'Try again' })).toBeTruthy();
+    expect(document.body.textContent).not.toMatch(/NaN/);
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Velka Rust | Main');
+    expect(screen.getByText('VIP for 30 days')).toBeTruthy();
+  });
+
   it('switches to seven days', async () => {
     await open(detailFixture());
     const group = screen.getByRole('group', { name: 'Period' });
@@ -231,6 +249,20 @@ describe('server store', () => {
     expect(screen.getAllByText('€4.99')).toHaveLength(2);
     expect(screen.queryByRole('button', { name: 'Add to cart' })).toBeNull();
     expect(screen.queryByText('Purchases are closed') !== null).toBe(closedNotice);
+  });
+
+  it('leaves out a wrong-typed product and sells the rest; none at all is an invalid response', async () => {
+    const bad = { ...productFixture({ id: 'p-bad', title: 'Broken' }), priceCents: '4.99', available: 'yes' };
+    api.shop.products.mockImplementation(() => clientReplying([bad, productFixture()]).shop.products({ server: 'srv-1' }));
+    const view = await open(detailFixture());
+    expect(screen.queryByText('Broken')).toBeNull();
+    expect(screen.getAllByRole('button', { name: 'Add to cart' })).toHaveLength(1);
+    expect(document.body.textContent).not.toMatch(/NaN/);
+    view.unmount();
+    api.shop.products.mockImplementation(() => clientReplying([bad]).shop.products({ server: 'srv-1' }));
+    await open(detailFixture());
+    expect(screen.queryByRole('button', { name: 'Add to cart' })).toBeNull();
+    expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
   });
 
   it('explains an unavailable product and does not sell it', async () => {

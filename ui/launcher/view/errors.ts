@@ -17,6 +17,12 @@ export function isUnavailableError(error: unknown): boolean {
   return error instanceof ApiError && error.isUnavailable;
 }
 
+// A reply that came back but could not be read as its record: the platform answered, so asking again
+// right away may well give the same.
+export function isInvalidReplyError(error: unknown): boolean {
+  return error instanceof ApiError && error.code === 'bad_response';
+}
+
 export function isUnauthorizedError(error: unknown): boolean {
   return error instanceof ApiError && error.status === 401;
 }

@@ -1,5 +1,5 @@
 export { DetailPair, type DetailPairProps } from './DetailPair';
-export { errorText, isUnauthorizedError, isUnavailableError } from './errors';
+export { errorText, isInvalidReplyError, isUnauthorizedError, isUnavailableError } from './errors';
 export { LangBadge } from './LangBadge';
 export { langAttr } from './langAttr';
 export { LanguageSelect } from './LanguageSelect';

@@ -112,6 +112,21 @@ describe('useResource', () => {
     expect(calls).toHaveLength(2);
   });
 
+  it('ignores a reload kept from before the inputs changed: the current load goes on and settles', async () => {
+    const { loader, calls } = scriptedLoader<string>();
+    const { result, rerender } = renderHook(({ dep }) => useResource(loader, [dep]), { initialProps: { dep: 1 } });
+    await flush();
+    await act(async () => calls[0].resolve('for 1'));
+    const oldReload = result.current.reload;
+    rerender({ dep: 2 });
+    await flush();
+    expect(calls).toHaveLength(2);
+    await act(async () => oldReload());
+    expect(calls).toHaveLength(2);
+    await act(async () => calls[1].resolve('for 2'));
+    expect(result.current).toMatchObject({ data: 'for 2', loading: false, error: null });
+  });
+
   it('treats a loader that throws or rejects with nothing as a failure', async () => {
     const throwing = renderHook(() =>
       useResource(() => {

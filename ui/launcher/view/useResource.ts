@@ -46,6 +46,9 @@ export function useResource<T>(
   const [held, setHeld] = useState<Held<T>>({ data: null, error: null, loading: false, identity: null });
 
   const reload = useCallback((): Promise<void> => {
+    // A reload kept from an older render (a callback that outlived its inputs) belongs to inputs that are
+    // gone: it must neither cancel the current request nor store its answer under the old identity.
+    if (identityRef.current?.identity !== identity) return Promise.resolve();
     const request = ++counter.current;
     if (!enabled) return Promise.resolve();
     const isCurrent = () => request === counter.current;

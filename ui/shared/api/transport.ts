@@ -3,6 +3,8 @@ export type HttpMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
 export interface TransportReply {
   status: number;
   json: unknown;
+  // the reply's Retry-After in whole seconds, when it carried one
+  retryAfter?: number;
 }
 
 export type LocaleHeaders = { 'X-Locale': string };

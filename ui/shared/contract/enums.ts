@@ -80,5 +80,9 @@ export type RestrictionScope = z.infer<typeof RestrictionScope>;
 export const LinkedProvider = z.enum(['steam', 'minecraft']);
 export type LinkedProvider = z.infer<typeof LinkedProvider>;
 
+// What a launch attempt came to, as the launch report tells the platform and the launch history lists it.
+export const LaunchRecordOutcome = z.enum(['launch_requested', 'client_missing', 'failed']);
+export type LaunchRecordOutcome = z.infer<typeof LaunchRecordOutcome>;
+
 export const WipeSource = z.enum(['schedule', 'manual']);
 export type WipeSource = z.infer<typeof WipeSource>;

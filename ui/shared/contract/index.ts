@@ -9,3 +9,4 @@ export * from './native';
 export { dropPastNextWipe, wipeFlags, type WipeFlags } from './wipe';
 export { parseStoredServer } from './storedServers';
 export { switchValidationMessagesToUkrainian } from './validationLocale';
+export { listReplies, recordReplies, type ReplySchema } from './replies';

@@ -1,5 +1,5 @@
 import { z } from 'zod/mini';
-import { GameId } from './enums';
+import { GameId, LaunchRecordOutcome } from './enums';
 import { Int, Time } from './primitives';
 
 // Records that the native side exchanges with the platform; the interface only needs their shapes.
@@ -18,7 +18,7 @@ export type LaunchDescriptor = z.infer<typeof LaunchDescriptor>;
 
 export const LaunchRecord = z.object({
   serverId: z.uuid(),
-  outcome: z.enum(['launch_requested', 'client_missing', 'failed']),
+  outcome: LaunchRecordOutcome,
   detail: z.optional(z.string().check(z.maxLength(500))),
 });
 export type LaunchRecord = z.infer<typeof LaunchRecord>;

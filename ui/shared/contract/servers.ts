@@ -1,7 +1,16 @@
 import { z } from 'zod/mini';
-import { GameId, HistoryRange, Locale, Ownership, Region, RestrictionScope, StatusSource, WipeSource } from './enums';
+import {
+  GameId,
+  HistoryRange,
+  LaunchRecordOutcome,
+  Locale,
+  Ownership,
+  Region,
+  RestrictionScope,
+  StatusSource,
+  WipeSource,
+} from './enums';
 import { Int, Time } from './primitives';
-import { LaunchRecord } from './native';
 
 export const ServerStatus = z.object({
   online: z.boolean(),
@@ -118,7 +127,7 @@ export const RecentLaunch = z.object({
   serverId: z.string(),
   serverSlug: z.string(),
   serverName: z.string(),
-  outcome: LaunchRecord.shape.outcome,
+  outcome: LaunchRecordOutcome,
   detail: z.optional(z.string()),
   at: z.optional(Time),
 });

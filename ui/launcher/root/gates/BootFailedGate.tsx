@@ -13,7 +13,8 @@ export interface BootFailedGateProps {
   retrying: boolean;
   signingOut: boolean;
   hasSavedCatalog: boolean;
-  // the credential store cannot be read: the account may never load here, but the catalog and news can
+  // the credential store or the account record cannot be read: the account may not load for a while, but
+  // the catalog and news can
   offerGuest: boolean;
   onRetry: () => void;
   onSavedCatalog: () => void;
