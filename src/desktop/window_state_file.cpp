@@ -8,15 +8,28 @@ namespace velka::desktop {
 
 namespace {
 
-// A state file holds a few hundred bytes per window; anything much larger is not one.
-constexpr std::uintmax_t kMaxStateFileBytes = 1024 * 1024;
+// A save writes "<file name>.tmp-" and this many lower-case hexadecimal digits, then renames it.
+constexpr std::size_t kTemporarySuffixDigits = 12;
+constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 std::string random_suffix() {
     std::random_device entropy;
     std::uniform_int_distribution<unsigned> digit(0, 15);
     std::string suffix;
-    for (int i = 0; i < 12; ++i) suffix += "0123456789abcdef"[digit(entropy)];
+    for (std::size_t i = 0; i < kTemporarySuffixDigits; ++i) suffix += kHexDigits[digit(entropy)];
     return suffix;
+}
+
+std::string temporary_prefix(const std::filesystem::path& file) {
+    const std::u8string name = file.filename().u8string();
+    return std::string(name.begin(), name.end()) + ".tmp-";
+}
+
+bool is_temporary_name(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
+    const std::string_view suffix = name.substr(prefix.size());
+    return suffix.size() == kTemporarySuffixDigits &&
+           suffix.find_first_not_of(kHexDigits) == std::string_view::npos;
 }
 
 // UTF-8 on every system; path::string() may throw on Windows for names outside the ANSI code page.
@@ -50,7 +63,7 @@ WindowStates load_window_states(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return {};
     const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxStateFileBytes) return {};
+    if (error || size > kMaxWindowStateFileBytes) return {};
     std::ifstream in(file, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return {};
@@ -63,8 +76,8 @@ Result<Ok, std::string> save_window_states(const std::filesystem::path& file, co
     if (error)
         return fail("cannot create the folder " + path_text(file.parent_path()) + ": " + error.message());
 
-    std::filesystem::path temporary = file;
-    temporary += utf8_path(".tmp-" + random_suffix());
+    const std::filesystem::path temporary =
+        file.parent_path() / utf8_path(temporary_prefix(file) + random_suffix());
     const std::string content = serialize_window_states(states);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -82,6 +95,24 @@ Result<Ok, std::string> save_window_states(const std::filesystem::path& file, co
         return fail("cannot replace " + path_text(file) + ": " + why);
     }
     return Ok{};
+}
+
+void remove_leftover_temporary_files(const std::filesystem::path& file) {
+    const std::string prefix = temporary_prefix(file);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(file.parent_path(), error);
+    if (error) return;
+    for (const auto end = std::filesystem::directory_iterator(); entries != end; entries.increment(error)) {
+        if (error) return;
+        const std::u8string name = entries->path().filename().u8string();
+        if (!is_temporary_name(std::string(name.begin(), name.end()), prefix)) continue;
+        // Only a plain file can be a save's leftover: a link of that name is not ours, nor is a folder.
+        // The link itself is looked at, never what it points to.
+        std::error_code status_error;
+        if (entries->symlink_status(status_error).type() != std::filesystem::file_type::regular) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entries->path(), ignored);
+    }
 }
 
 }  // namespace velka::desktop

@@ -30,9 +30,15 @@ std::filesystem::path window_state_file(const std::filesystem::path& settings_fo
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::filesystem::path> xdg_config_home(const EnvironmentLookup& environment);
 
-// The saved states; empty when the file is absent, unreadable, larger than any real state file, or not a
-// valid state file.
+// The saved states, oldest first; empty when the file is absent, unreadable, larger than
+// kMaxWindowStateFileBytes, or not a valid state file.
 WindowStates load_window_states(const std::filesystem::path& file);
+
+// Removes what saves of earlier runs left behind when they were killed between writing their temporary
+// file and renaming it: plain files in the file's folder named "<file name>.tmp-" and 12 lower-case
+// hexadecimal digits. Nothing else is touched: not the file itself, not links, not other names. For the
+// start, before anything of this run saves.
+void remove_leftover_temporary_files(const std::filesystem::path& file);
 
 // Creates the folder with its missing parents and replaces the file with `states`.
 Result<Ok, std::string> save_window_states(const std::filesystem::path& file, const WindowStates& states);

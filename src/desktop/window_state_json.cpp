@@ -13,7 +13,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 template <class Int>
-bool read_integer(const json& record, const char* key, Int& out) {
+bool read_integer(const ordered_json& record, const char* key, Int& out) {
     const auto it = record.find(key);
     // Floats are refused even when their value is whole: the file holds integers only.
     if (it == record.end() || !it->is_number_integer()) return false;
@@ -32,14 +32,14 @@ bool read_integer(const json& record, const char* key, Int& out) {
     return true;
 }
 
-bool read_bool(const json& record, const char* key, bool& out) {
+bool read_bool(const ordered_json& record, const char* key, bool& out) {
     const auto it = record.find(key);
     if (it == record.end() || !it->is_boolean()) return false;
     out = it->get<bool>();
     return true;
 }
 
-std::optional<WindowState> read_record(const json& record) {
+std::optional<WindowState> read_record(const ordered_json& record) {
     if (!record.is_object()) return std::nullopt;
     WindowState state;
     const bool complete =
@@ -54,34 +54,42 @@ std::optional<WindowState> read_record(const json& record) {
 
 }  // namespace
 
-std::string serialize_window_states(const WindowStates& states) {
-    ordered_json file = ordered_json::object();
-    for (const auto& [label, state] : states) {
-        file[label] = ordered_json{
-            {"width", state.width},
-            {"height", state.height},
-            {"x", state.x},
-            {"y", state.y},
-            {"prev_x", state.prev_x},
-            {"prev_y", state.prev_y},
-            {"maximized", state.maximized},
-            {"visible", state.visible},
-            {"decorated", state.decorated},
-            {"fullscreen", state.fullscreen},
-        };
-    }
+std::string window_state_record_text(const std::string& label, const WindowState& state) {
+    const auto flag = [](bool value) { return value ? "true" : "false"; };
     // Labels are the program's own; replacing invalid UTF-8 only keeps the writer from ever throwing.
-    return file.dump(2, ' ', false, json::error_handler_t::replace);
+    std::string text = "  " + json(label).dump(-1, ' ', false, json::error_handler_t::replace) + ": {\n";
+    text += "    \"width\": " + std::to_string(state.width) + ",\n";
+    text += "    \"height\": " + std::to_string(state.height) + ",\n";
+    text += "    \"x\": " + std::to_string(state.x) + ",\n";
+    text += "    \"y\": " + std::to_string(state.y) + ",\n";
+    text += "    \"prev_x\": " + std::to_string(state.prev_x) + ",\n";
+    text += "    \"prev_y\": " + std::to_string(state.prev_y) + ",\n";
+    text += std::string("    \"maximized\": ") + flag(state.maximized) + ",\n";
+    text += std::string("    \"visible\": ") + flag(state.visible) + ",\n";
+    text += std::string("    \"decorated\": ") + flag(state.decorated) + ",\n";
+    text += std::string("    \"fullscreen\": ") + flag(state.fullscreen) + "\n";
+    return text + "  }";
+}
+
+std::string serialize_window_states(const WindowStates& states) {
+    if (states.empty()) return "{}";
+    std::string text = "{\n";
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (i > 0) text += ",\n";
+        text += window_state_record_text(states[i].first, states[i].second);
+    }
+    return text + "\n}";
 }
 
 std::optional<WindowStates> parse_window_states(std::string_view text) {
-    const json file = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const ordered_json file = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!file.is_object()) return std::nullopt;
     WindowStates states;
+    states.reserve(file.size());
     for (const auto& [label, record] : file.items()) {
         auto state = read_record(record);
         if (!state) return std::nullopt;
-        states.emplace(label, *state);
+        states.emplace_back(label, *state);
     }
     return states;
 }

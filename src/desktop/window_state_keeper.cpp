@@ -1,8 +1,27 @@
 #include "desktop/window_state_keeper.hpp"
 
+#include "desktop/window_state_bound.hpp"
 #include "desktop/window_state_rules.hpp"
 
+#include <algorithm>
+
 namespace velka::desktop {
+
+namespace {
+
+template <class States>
+auto entry_of(States& states, const std::string& label) {
+    return std::find_if(states.begin(), states.end(),
+                        [&](const auto& entry) { return entry.first == label; });
+}
+
+template <class States>
+auto* record_of(States& states, const std::string& label) {
+    const auto it = entry_of(states, label);
+    return it == states.end() ? nullptr : &it->second;
+}
+
+}  // namespace
 
 WindowStateKeeper::WindowStateKeeper(WindowStates saved, StateFlags flags)
     : flags_(flags), states_(std::move(saved)) {}
@@ -12,8 +31,11 @@ WindowResult<Ok> WindowStateKeeper::restore(StateWindow& window) {
     std::optional<WindowState> saved;
     {
         std::lock_guard lock(mutex_);
-        if (auto it = states_.find(label); it != states_.end() && !is_default_record(it->second))
-            saved = it->second;
+        // The window's record becomes the newest: the last to go when the file must shrink.
+        if (const auto it = entry_of(states_, label); it != states_.end()) {
+            std::rotate(it, it + 1, states_.end());
+            if (!is_default_record(states_.back().second)) saved = states_.back().second;
+        }
         restoring_.insert(label);
     }
     struct EndRestore {
@@ -33,7 +55,11 @@ WindowResult<Ok> WindowStateKeeper::restore(StateWindow& window) {
         auto captured = capture_window_state(window, flags_);
         if (!captured) return fail(std::move(captured).error());
         std::lock_guard lock(mutex_);
-        states_[label] = *captured;
+        if (WindowState* record = record_of(states_, label)) {
+            *record = *captured;
+        } else {
+            states_.emplace_back(label, *captured);
+        }
     }
     if ((flags_ & kStateVisible) && show) {
         if (auto shown = window.show(); !shown) return shown;
@@ -47,18 +73,18 @@ void WindowStateKeeper::moved(StateWindow& window, PhysicalPosition position) {
     const std::string label = window.label();
     {
         std::lock_guard lock(mutex_);
-        if (restoring_.contains(label) || !states_.contains(label)) return;
+        if (restoring_.contains(label) || !record_of(states_, label)) return;
     }
     // A minimized window is moved off screen by some systems: that is not a place to return to.
     auto minimized = window.is_minimized();
     if (!minimized || *minimized) return;
     std::lock_guard lock(mutex_);
-    const auto it = states_.find(label);
-    if (it == states_.end()) return;
-    it->second.prev_x = it->second.x;
-    it->second.prev_y = it->second.y;
-    it->second.x = position.x;
-    it->second.y = position.y;
+    WindowState* record = record_of(states_, label);
+    if (!record) return;
+    record->prev_x = record->x;
+    record->prev_y = record->y;
+    record->x = position.x;
+    record->y = position.y;
 }
 
 void WindowStateKeeper::resized(StateWindow& window, PhysicalSize size) {
@@ -66,7 +92,7 @@ void WindowStateKeeper::resized(StateWindow& window, PhysicalSize size) {
     const std::string label = window.label();
     {
         std::lock_guard lock(mutex_);
-        if (restoring_.contains(label) || !states_.contains(label)) return;
+        if (restoring_.contains(label) || !record_of(states_, label)) return;
     }
     // The record keeps the normal size, the one to return to.
     auto maximized = window.is_maximized();
@@ -74,36 +100,39 @@ void WindowStateKeeper::resized(StateWindow& window, PhysicalSize size) {
     auto minimized = window.is_minimized();
     if (!minimized || *minimized) return;
     std::lock_guard lock(mutex_);
-    const auto it = states_.find(label);
-    if (it == states_.end()) return;
-    it->second.width = size.width;
-    it->second.height = size.height;
+    WindowState* record = record_of(states_, label);
+    if (!record) return;
+    record->width = size.width;
+    record->height = size.height;
 }
 
 void WindowStateKeeper::close_requested(StateWindow& window) {
     std::lock_guard lock(mutex_);
-    const auto it = states_.find(window.label());
-    if (it == states_.end()) return;
-    (void)refresh_window_state(window, it->second, flags_);
+    WindowState* record = record_of(states_, window.label());
+    if (!record) return;
+    (void)refresh_window_state(window, *record, flags_);
 }
 
 WindowResult<WindowStates> WindowStateKeeper::states_to_save(const WindowLookup& open_window) {
     std::lock_guard lock(mutex_);
+    std::set<std::string> open;
     for (auto& [label, state] : states_) {
         StateWindow* window = open_window(label);
         if (!window) continue;
+        open.insert(label);
         if (auto refreshed = refresh_window_state(*window, state, flags_); !refreshed) {
             return fail(std::move(refreshed).error());
         }
     }
+    states_ =
+        fit_window_states(std::move(states_), [&](const std::string& label) { return open.contains(label); });
     return states_;
 }
 
 std::optional<WindowState> WindowStateKeeper::record(const std::string& label) const {
     std::lock_guard lock(mutex_);
-    const auto it = states_.find(label);
-    if (it == states_.end()) return std::nullopt;
-    return it->second;
+    if (const WindowState* saved = record_of(states_, label)) return *saved;
+    return std::nullopt;
 }
 
 }  // namespace velka::desktop

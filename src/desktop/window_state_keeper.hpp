@@ -34,8 +34,10 @@ class WindowStateKeeper {
     void close_requested(StateWindow& window);
 
     // At the end of the event loop: refreshes the record of every window that is still open (found by
-    // label through `open_window`; records of closed windows stay as they are) and returns all records
-    // for writing, or the first refresh failure, in which case nothing should be written.
+    // label through `open_window`; records of closed windows stay as they are) and returns the records
+    // for writing, oldest first, or the first refresh failure, in which case nothing should be written.
+    // A window's record counts as new from its restore on. Records of labels without an open window are
+    // let go, oldest first, as far as needed for the file to stay readable.
     using WindowLookup = std::function<StateWindow*(const std::string& label)>;
     WindowResult<WindowStates> states_to_save(const WindowLookup& open_window);
 
@@ -44,7 +46,7 @@ class WindowStateKeeper {
   private:
     const StateFlags flags_;
     mutable std::mutex mutex_;
-    WindowStates states_;
+    WindowStates states_;  // oldest first
     std::set<std::string> restoring_;
 };
 

@@ -16,6 +16,10 @@ bool append(Slist& list, const std::string& line) {
     return true;
 }
 
+int max_sends(std::string_view method) {
+    return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" ? 2 : 1;
+}
+
 CURLcode set_request_options(CURL* easy, const HttpRequest& request, UrlScheme scheme,
                              const HttpEngineSettings& settings, curl_slist* connect_to,
                              std::chrono::milliseconds timeout, Slist& headers) {
@@ -57,6 +61,10 @@ CURLcode set_request_options(CURL* easy, const HttpRequest& request, UrlScheme s
     set(CURLOPT_NOPROXY, environment.no_proxy.c_str());
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (connect_to != nullptr) set(CURLOPT_CONNECT_TO, connect_to);
+    // A request that must go out only once never takes a pooled connection: a fresh one cannot have been
+    // closed by the server while it sat idle, so such a request does not fail for that, and libcurl
+    // repeats only requests sent on reused connections.
+    if (max_sends(request.method) == 1) set(CURLOPT_FRESH_CONNECT, 1L);
 
     if (request.body) {
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->bytes.size()));

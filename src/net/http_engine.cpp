@@ -43,6 +43,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         std::shared_ptr<HttpTransfer> transfer;
         std::vector<HttpHeader> head_lines;
         bool head_published = false;
+        int sends = 0;  // times libcurl was about to put the request on the wire
+        bool repeat_refused = false;
         std::array<char, CURL_ERROR_SIZE> error{};
     };
 
@@ -327,11 +329,25 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         set(CURLOPT_HEADERDATA, static_cast<void*>(&entry));
         set(CURLOPT_WRITEFUNCTION, &on_body);
         set(CURLOPT_WRITEDATA, static_cast<void*>(&entry));
+        set(CURLOPT_PREREQFUNCTION, &on_before_send);
+        set(CURLOPT_PREREQDATA, static_cast<void*>(&entry));
         set(CURLOPT_OPENSOCKETFUNCTION, &on_open_socket);
         set(CURLOPT_OPENSOCKETDATA, self);
         set(CURLOPT_CLOSESOCKETFUNCTION, &on_close_socket);
         set(CURLOPT_CLOSESOCKETDATA, self);
         return result;
+    }
+
+    // Called before each time libcurl sends the request, its own repeats included: a repeat beyond what
+    // the method allows fails the transfer, as the connection failure it follows.
+    static int on_before_send(void* user, char*, char*, int, int) {
+        auto& entry = *static_cast<Active*>(user);
+        ++entry.sends;
+        if (entry.sends > max_sends(entry.transfer->request.method)) {
+            entry.repeat_refused = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        return CURL_PREREQFUNC_OK;
     }
 
     static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
@@ -417,7 +433,11 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
             // After our own abort libcurl reports a write error or an abort by callback: that is no
             // failure of the network, and nobody waits for the outcome any more.
             if (!transfer.abandoned) {
-                if (code != CURLE_OK) {
+                if (entry.repeat_refused) {
+                    transfer.failure = TransportError(TransportErrorKind::sending_request,
+                                                      "the connection closed before any reply; the request "
+                                                      "is not sent again");
+                } else if (code != CURLE_OK) {
                     transfer.failure = classify(code, entry.head_published, entry.error.data());
                 } else if (!entry.head_published) {
                     transfer.failure = TransportError(TransportErrorKind::other, "the reply had no head");

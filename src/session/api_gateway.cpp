@@ -3,6 +3,7 @@
 #include "core/supported_locale.hpp"
 #include "formats/api_routes.hpp"
 #include "formats/strict_json.hpp"
+#include "net/retry_after.hpp"
 #include "session/bearer.hpp"
 #include "session/token_tasks.hpp"
 
@@ -35,6 +36,16 @@ Result<nlohmann::ordered_json, CommandError> read_reply_json(std::uint16_t statu
     if (parsed) return std::move(parsed).value();
     if (is_success(status)) return fail(errors::bad_response());
     return nlohmann::ordered_json();
+}
+
+// A 429 or 503 reply may say when to ask again; other replies' Retry-After means nothing to the caller.
+std::optional<std::uint32_t> requested_wait(const SessionServices& services, const net::HttpResponse& reply) {
+    if (reply.status() != 429 && reply.status() != 503) return std::nullopt;
+    const auto value = reply.header("retry-after");
+    if (!value) return std::nullopt;
+    std::optional<std::chrono::system_clock::time_point> now;
+    if (services.wall_clock) now = services.wall_clock();
+    return net::retry_after_seconds(*value, now);
 }
 
 bool is_locale_header_name(std::string_view name) {
@@ -83,6 +94,7 @@ asio::awaitable<Result<ApiResponse, CommandError>> call_api(const SessionService
         co_return fail(net::map_transport_error(std::move(body).error().take_transport()));
     }
     const std::uint16_t status = reply.status();
+    const std::optional<std::uint32_t> retry_after = requested_wait(services, reply);
     reply.close();
 
     auto json = read_reply_json(status, body.value());
@@ -94,7 +106,7 @@ asio::awaitable<Result<ApiResponse, CommandError>> call_api(const SessionService
         if (!cleared) co_return fail(errors::keyring_end_session());
         session_ended = cleared.value();
     }
-    co_return ApiResponse{status, std::move(json).value(), session_ended};
+    co_return ApiResponse{status, std::move(json).value(), session_ended, retry_after};
 }
 
 asio::awaitable<Result<nlohmann::ordered_json, CommandError>> api_request(

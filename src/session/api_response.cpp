@@ -7,6 +7,7 @@ nlohmann::ordered_json ApiResponse::to_json() const {
     out["status"] = status;
     out["json"] = json;
     if (session_ended) out["sessionEnded"] = true;
+    if (retry_after) out["retryAfter"] = *retry_after;
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace velka::session {
 
@@ -12,8 +13,11 @@ struct ApiResponse {
     std::uint16_t status = 0;
     nlohmann::ordered_json json;  // null unless the body was JSON
     bool session_ended = false;
+    // The seconds a 429 or 503 reply asks the caller to wait (its Retry-After), when it names a wait.
+    std::optional<std::uint32_t> retry_after;
 
-    // {"status":..,"json":..} with "sessionEnded":true added only when it is true.
+    // {"status":..,"json":..} with "sessionEnded":true added only when it is true, and "retryAfter"
+    // only when there is one.
     nlohmann::ordered_json to_json() const;
 };
 

@@ -46,6 +46,11 @@ struct SessionServices {
     net::EnvironmentLookup environment = net::process_environment();
     SignInFlow& flow = process_sign_in_flow();
     SessionTimings timings;
+    // The time of day, for dates the platform sends (a Retry-After date); without it such dates are
+    // ignored.
+    std::function<std::chrono::system_clock::time_point()> wall_clock = [] {
+        return std::chrono::system_clock::now();
+    };
 
     // The launcher's own: the shared HTTP client, the build's endpoints, the process environment, the
     // process-wide sign-in flow and the production time limits.

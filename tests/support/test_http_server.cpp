@@ -166,6 +166,12 @@ Reply Reply::stall() {
     return reply;
 }
 
+Reply Reply::hang_up() {
+    Reply reply;
+    reply.hangs_up_ = true;
+    return reply;
+}
+
 Reply& Reply::header(std::string name, std::string value) {
     headers_.emplace_back(std::move(name), std::move(value));
     return *this;
@@ -309,6 +315,7 @@ class HttpConnection {
 
     // Sends the reply as scripted; true when the connection may carry another request.
     asio::awaitable<bool> answer(const Reply& reply) {
+        if (reply.hangs_up_) co_return false;  // the connection closes as run() ends
         if (!reply.answers_) {
             co_await watch_until(std::nullopt);
             co_return false;

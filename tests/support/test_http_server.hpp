@@ -8,6 +8,7 @@
 //   server.reply("/slow", Reply::text(200, std::string(50, 'x')).trickle(1, 20ms));
 //   server.reply("/huge", Reply::text(200).announce_length(1ull << 40).then_stall());
 //   server.reply("/never", Reply::stall());
+//   server.reply("/gone", Reply::hang_up());                    // closes without a byte of reply
 //   server.set_handler([](const RecordedRequest& r) { return Reply::text(200, r.body); });  // the rest
 //   ... send requests to server.url("/v1/me") ...
 //   ASSERT_TRUE(server.wait_for_requests(1));
@@ -69,7 +70,8 @@ class Reply {
     static Reply text(int status, std::string body = {});  // Content-Type: text/plain
     static Reply json(int status, std::string body);       // Content-Type: application/json
     static Reply redirect(int status, std::string location);
-    static Reply stall();  // reads the request and never answers
+    static Reply stall();    // reads the request and never answers
+    static Reply hang_up();  // reads the request and closes its connection without a byte of reply
 
     Reply& header(std::string name, std::string value);
     Reply& chunked(std::size_t chunk_size);
@@ -88,6 +90,7 @@ class Reply {
     std::vector<std::pair<std::string, std::string>> headers_;
     std::string body_;
     bool answers_ = true;
+    bool hangs_up_ = false;
     std::size_t chunk_size_ = 0;  // 0: Content-Length framing
     std::size_t piece_size_ = 0;  // 0: the body in one write
     std::chrono::milliseconds piece_interval_{0};

@@ -41,7 +41,11 @@ Result<Ok, std::string> WindowStatePlugin::initialize(Application& app) {
         if (value == nullptr) return std::nullopt;
         return std::string(value);
     });
-    if (settings_folder) file_ = desktop::window_state_file(*settings_folder, app.context().identifier);
+    if (settings_folder) {
+        file_ = desktop::window_state_file(*settings_folder, app.context().identifier);
+        // A run killed while it saved left its temporary file; nothing of this run has saved yet.
+        desktop::remove_leftover_temporary_files(*file_);
+    }
     keeper_ = std::make_unique<desktop::WindowStateKeeper>(
         file_ ? desktop::load_window_states(*file_) : desktop::WindowStates{}, flags_);
     return Ok{};

@@ -3,11 +3,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <ostream>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velka::desktop {
 namespace {
@@ -50,9 +53,40 @@ std::string record_with(const std::string& key, const std::string& value) {
     return text.replace(at, end - at, "\"" + key + "\": " + value);
 }
 
+// A record as the JSON writer lays it out.
+nlohmann::ordered_json record_object(const WindowState& state) {
+    return {{"width", state.width},
+            {"height", state.height},
+            {"x", state.x},
+            {"y", state.y},
+            {"prev_x", state.prev_x},
+            {"prev_y", state.prev_y},
+            {"maximized", state.maximized},
+            {"visible", state.visible},
+            {"decorated", state.decorated},
+            {"fullscreen", state.fullscreen}};
+}
+
 TEST(WindowStateJson, WritesTwoSpaceIndentKeysInRecordOrderAndNoFinalLineFeed) {
     EXPECT_EQ(serialize_window_states({{"main", sample()}}), kSampleFile);
     EXPECT_EQ(serialize_window_states({}), "{}");
+    // As the JSON writer would lay it out, labels escaped, records in the order given.
+    const WindowStates several = {{"z\"\\\n", sample()},
+                                  {"main", WindowState{}},
+                                  {"\xD0\xB2\xD1\x96\xD0\xBA\xD0\xBD\xD0\xBE", sample()}};
+    nlohmann::ordered_json file = nlohmann::ordered_json::object();
+    for (const auto& [label, state] : several) file[label] = record_object(state);
+    EXPECT_EQ(serialize_window_states(several), file.dump(2));
+}
+
+TEST(WindowStateJson, KeepsTheFilesOrderOfRecords) {
+    const WindowStates states = {{"b", sample()}, {"main", WindowState{}}, {"a", sample()}};
+    EXPECT_EQ(parse_window_states(serialize_window_states(states)), states);
+    // A label given twice: its last record, where it first stood.
+    const std::string twice = R"({"a": )" + record_object(sample()).dump() + R"(, "b": )" +
+                              record_object(sample()).dump() + R"(, "a": )" +
+                              record_object(WindowState{}).dump() + "}";
+    EXPECT_EQ(parse_window_states(twice), (WindowStates{{"a", WindowState{}}, {"b", sample()}}));
 }
 
 TEST(WindowStateJson, ReadsWhatItWritesAndIgnoresExtraKeys) {
@@ -176,6 +210,40 @@ TEST_F(WindowStateFileOnDisk, LoadGivesNothingForAMissingUnreadableOrOversizedFi
     std::filesystem::remove(file);
     std::filesystem::create_directories(file);
     EXPECT_TRUE(load_window_states(file).empty());
+}
+
+// The names in the file's folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(WindowStateFileOnDisk, AStartRemovesOnlyTheTemporaryFilesOfEarlierSaves) {
+    remove_leftover_temporary_files(file);  // no folder yet: nothing to do
+    ScratchFolder::write(file, kSampleFile);
+    const auto beside = [&](const std::string& name) { return file.parent_path() / name; };
+    for (const std::string name :
+         {".window-state.json.tmp-0123456789ab", ".window-state.json.tmp-ffffffffffff",
+          ".window-state.json.tmp-0123456789AB", ".window-state.json.tmp-0123456789a",
+          ".window-state.json.tmp-0123456789abc", ".window-state.json.tmp-0123456789ag",
+          ".window-state.json.tmp-", "other.json.tmp-0123456789ab", "x.window-state.json.tmp-0123456789ab"}) {
+        ScratchFolder::write(beside(name), "{\"main\": ");
+    }
+    std::filesystem::create_directories(beside(".window-state.json.tmp-aaaaaaaaaaaa") / "inside");
+
+    remove_leftover_temporary_files(file);
+
+    EXPECT_THAT(names_in(file.parent_path()),
+                ::testing::ElementsAre(
+                    ".window-state.json", ".window-state.json.tmp-", ".window-state.json.tmp-0123456789AB",
+                    ".window-state.json.tmp-0123456789a", ".window-state.json.tmp-0123456789abc",
+                    ".window-state.json.tmp-0123456789ag", ".window-state.json.tmp-aaaaaaaaaaaa",
+                    "other.json.tmp-0123456789ab", "x.window-state.json.tmp-0123456789ab"));
+    EXPECT_EQ(ScratchFolder::read(file), kSampleFile);
+    EXPECT_TRUE(std::filesystem::is_directory(beside(".window-state.json.tmp-aaaaaaaaaaaa") / "inside"));
 }
 
 }  // namespace

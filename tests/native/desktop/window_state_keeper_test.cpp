@@ -342,12 +342,13 @@ TEST_F(WindowStateEvents, SaveRefreshesOpenWindowsAndKeepsClosedOnes) {
     const auto states = keeper.states_to_save(
         [&](const std::string& label) -> StateWindow* { return label == "main" ? &window : nullptr; });
     ASSERT_TRUE(states);
-    EXPECT_EQ(states->at("main").x, 11);
-    EXPECT_TRUE(states->at("main").fullscreen);
+    ASSERT_EQ(states->size(), 1u);
+    EXPECT_EQ(states->front().second.x, 11);
+    EXPECT_TRUE(states->front().second.fullscreen);
 
     const auto closed = keeper.states_to_save([](const std::string&) -> StateWindow* { return nullptr; });
     ASSERT_TRUE(closed);
-    EXPECT_EQ(closed->at("main"), states->at("main"));
+    EXPECT_EQ(*closed, *states);
 }
 
 TEST_F(WindowStateEvents, AFailingRefreshMeansNothingToSave) {

@@ -6,6 +6,7 @@
 
 #include <asio/ip/tcp.hpp>
 
+#include <chrono>
 #include <string>
 
 namespace velka::session {
@@ -180,6 +181,62 @@ TEST_F(ApiGateway, BodiesAreJsonNullOrAnErrorByStatus) {
             EXPECT_EQ(answer.error(), errors::bad_response()) << c.path;
         }
     }
+}
+
+TEST_F(ApiGateway, ABusyReplysRetryAfterIsPassedOnInSeconds) {
+    using namespace std::chrono;
+    // Sun, 06 Nov 1994 08:49:00 GMT
+    const system_clock::time_point now = sys_days{year{1994} / November / 6} + hours{8} + minutes{49};
+    services().wall_clock = [now] { return now; };
+    struct Case {
+        int status;
+        std::optional<std::string> retry_after;  // the header, when sent
+        std::optional<int> answered;             // "retryAfter", when present
+    };
+    const Case cases[] = {
+        {429, "120", 120},
+        {503, "7", 7},
+        {429, "0", 0},
+        {429, "3600", 3600},
+        {429, "3601", 3600},
+        {503, "184467440737095516160000", 3600},
+        {429, "-5", std::nullopt},
+        {429, "+5", std::nullopt},
+        {429, "1.5", std::nullopt},
+        {429, "5 s", std::nullopt},
+        {429, "soon", std::nullopt},
+        {429, "Sun, 06 Nov 1994 08:49:37 GMT", 37},
+        {503, "Sunday, 06-Nov-94 08:50:00 GMT", 60},
+        {429, "Sun Nov  6 08:49:37 1994", 37},
+        {429, "Sun, 06 Nov 1994 08:00:00 GMT", 0},
+        {429, "Mon, 07 Nov 1994 08:49:00 GMT", 3600},
+        {429, "Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
+        {429, "Sun, 31 Nov 1994 08:49:37 GMT", std::nullopt},
+        {429, "Sun, 06 Nov 1994 08:49:37 UTC", std::nullopt},
+        {429, std::nullopt, std::nullopt},
+        {200, "120", std::nullopt},
+        {500, "120", std::nullopt},
+        {401, "120", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.retry_after.value_or("(none)"));
+        auto reply = Reply::json(c.status, "");
+        if (c.retry_after) reply.header("Retry-After", *c.retry_after);
+        api().reply("/v1/me/orders/7", reply);
+        const auto answer = request("GET", "/v1/me/orders/7");
+        ASSERT_TRUE(answer) << answer.error().code();
+        std::string expected = R"({"status":)" + std::to_string(c.status) + R"(,"json":null)";
+        if (c.answered) expected += R"(,"retryAfter":)" + std::to_string(*c.answered);
+        EXPECT_EQ(answer->dump(), expected + "}");
+    }
+
+    // Without a clock a date cannot be counted from; a number still can.
+    services().wall_clock = nullptr;
+    api().reply("/v1/me/orders/7",
+                Reply::json(503, "").header("Retry-After", "Sun, 06 Nov 1994 08:49:37 GMT"));
+    EXPECT_EQ(request("GET", "/v1/me/orders/7")->dump(), R"({"status":503,"json":null})");
+    api().reply("/v1/me/orders/7", Reply::json(503, "").header("Retry-After", "30"));
+    EXPECT_EQ(request("GET", "/v1/me/orders/7")->dump(), R"({"status":503,"json":null,"retryAfter":30})");
 }
 
 TEST_F(ApiGateway, RedirectsAreAnsweredNotFollowed) {
