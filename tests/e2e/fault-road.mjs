@@ -22,7 +22,7 @@ import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { setOrderStatus } from '../../tools/dev-platform/routes/api/orders.mjs';
 import { startFaultProxy } from './fault-proxy.mjs';
-import { englishNativeErrorTexts, launcherTexts, profileEditorTexts } from './launcher-texts.mjs';
+import { englishNativeErrorTexts, launcherTexts } from './launcher-texts.mjs';
 import { createTally, installOpener, keyringWrapper, roadArguments, startStep } from './road-kit.mjs';
 import { delay, privateHome, startDisplay } from './window-harness.mjs';
 
@@ -43,7 +43,8 @@ const RETRY_AFTER_S = 6;
 
 // The cases in the order the page meets them. `faults` are armed when the page pauses for the case (the
 // faults of the case before are dropped); `sent` says how often each request may reach the proxy
-// (`launcher`: a count, or [least, most]) and the stand-in (`platform`) while the case's faults are armed;
+// (`launcher`: a count, or [least, most]) and the stand-in (`platform`) while the case's faults are armed
+// (`label` names a route given by patterns);
 // a case that `keep`s the faults before it only runs its `after` on this side.
 const cases = {
   screens: [
@@ -68,7 +69,7 @@ const cases = {
     {
       name: 'favourite reset before forwarding',
       faults: [['PUT', FAVORITE, { reset: 'before' }], ['DELETE', FAVORITE, { reset: 'before' }]],
-      sent: [{ method: /^(PUT|DELETE)$/, path: FAVORITE, launcher: [1, 2], platform: 0 }],
+      sent: [{ method: /^(PUT|DELETE)$/, path: FAVORITE, label: 'PUT or DELETE /v1/me/favorites/{id}', launcher: [1, 2], platform: 0 }],
     },
     { name: 'items not a list', faults: [['GET', '/v1/me/entitlements', { body: wrapped }]] },
     { name: 'recovered', faults: [] },
@@ -172,6 +173,7 @@ try {
           stale: texts['view.stale'],
           retry: texts['common.retry'],
           signOut: texts['common.signOut'],
+          guest: texts['welcome.guest'],
           newsEmpty: texts['news.empty'],
           itemsEmpty: texts['items.empty'],
           historyEmpty: texts['purchases.historyEmpty'],
@@ -186,7 +188,6 @@ try {
         blockedTitle: 'Knight rank for 30 days',
         chatTag: '7eed6109-55f1-40bc-966a-c35d8fd82058',
         nicknames: ['Nova Ivanka', 'Ivanka Nova', 'Ivanka Prime'],
-        editor: profileEditorTexts('en', ['failed', 'saved']),
       },
     });
     proxy.clear();
@@ -196,11 +197,12 @@ try {
         ? proxy.arrivals().slice(window.from.proxy, to.proxy).filter((a) => sameRoute(entry.method, entry.path, a))
         : platform.log.slice(window.from.platform, to.platform).filter((a) => sameRoute(entry.method, entry.path, a));
       for (const expected of window.entry.sent ?? []) {
-        const route = `${expected.method} ${expected.path}`.replaceAll('\\/', '/');
+        const route = expected.label ?? `${expected.method} ${expected.path}`;
         const launcher = sentTo('proxy', expected);
         tally.report(step, `${window.entry.name}: the launcher sent ${route} ${JSON.stringify(expected.launcher)} time(s)`,
           within(launcher.length, expected.launcher), `${launcher.length}: ${launcher.map((a) => `${a.method} ${a.path} @${a.at}`).join(', ')}`);
         const reached = sentTo('platform', expected);
+        console.log(`# ${window.entry.name}: ${route} sent ${launcher.length} time(s), reached the platform ${reached.length} time(s)`);
         tally.report(step, `${window.entry.name}: ${route} reached the platform ${expected.platform} time(s)`,
           within(reached.length, expected.platform), `${reached.length}`);
       }
@@ -212,6 +214,7 @@ try {
       const polls = proxy.arrivals('GET', POLL);
       const refusedAt = polls.findIndex((a) => a.fault?.includes('status'));
       const gap = refusedAt >= 0 && polls[refusedAt + 1] ? polls[refusedAt + 1].at - polls[refusedAt].at : null;
+      console.log(`# the poll after the 429 came ${gap} ms after it`);
       tally.report(step, `the poll after a 429 waits its Retry-After of ${RETRY_AFTER_S} s`,
         gap !== null && gap >= RETRY_AFTER_S * 1000 - 50, `${gap} ms; polls at ${polls.map((a) => a.at).join(', ')}`);
     }

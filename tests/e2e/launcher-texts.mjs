@@ -23,12 +23,3 @@ export function englishNativeErrorTexts() {
   const start = source.indexOf('export const enNativeErrors');
   return entries(source.slice(start, source.indexOf('};', start)));
 }
-
-// Texts of the profile editor's own table in one language.
-export function profileEditorTexts(locale, keys) {
-  const source = readFileSync(path.join(here, '../../ui/shared/profile/profileEditorTexts.ts'), 'utf8');
-  const table = source.slice(source.indexOf(`  ${locale}: {`));
-  return Object.fromEntries(
-    keys.map((key) => [key, JSON.parse(new RegExp(`^ {4}${key}: ("(?:[^"\\\\]|\\\\.)*"),$`, 'm').exec(table)[1])]),
-  );
-}

@@ -12,20 +12,29 @@
 // the stand-in afterwards, so a new step is one more entry.
 //
 // Prints one line per check and a last line "settings road: P passed, F failed"; exits 1 on any failure.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { IVANKA_ID } from '../../tools/dev-platform/data/accounts.mjs';
 import { account } from '../../tools/dev-platform/routes/api/world.mjs';
-import { launcherTexts, profileEditorTexts } from './launcher-texts.mjs';
+import { launcherTexts } from './launcher-texts.mjs';
 import { createTally, installOpener, installSteam, keyringWrapper, roadArguments, startStep } from './road-kit.mjs';
-import { privateHome, startDisplay } from './window-harness.mjs';
+import { here, privateHome, startDisplay } from './window-harness.mjs';
 
 const { buildDir, port, shotsDir } = roadArguments('settings-road.mjs');
 const probe = path.resolve(buildDir, 'velka-launcher-probe');
 const guardMs = 150_000;
 const tally = createTally();
 const origin = `http://127.0.0.1:${port}`;
+
+// Texts of the profile editor's own table in one language.
+function profileEditorTexts(locale, keys) {
+  const source = readFileSync(path.join(here, '../../ui/shared/profile/profileEditorTexts.ts'), 'utf8');
+  const table = source.slice(source.indexOf(`  ${locale}: {`));
+  return Object.fromEntries(
+    keys.map((key) => [key, JSON.parse(new RegExp(`^ {4}${key}: ("(?:[^"\\\\]|\\\\.)*"),$`, 'm').exec(table)[1])]),
+  );
+}
 
 const profile = { displayName: 'Nova Ivanka', bio: 'Rust at night, Minecraft on Sundays.' };
 const signInPage = new RegExp(`^${origin}(/en|/es)?/launcher/authorize\\?`);

@@ -6,7 +6,7 @@
 // At each case the page pauses until the runner has armed that case's faults (`ctx.cases` lists them in
 // order). Whatever a fault does, the window must never go blank, a screen must show its invalid-response
 // error with Try again (or keep its data with the stale warning), and a saved copy must stay as it was.
-// ctx.texts: the interface's texts the checks look for; ctx.editor: the profile editor's.
+// ctx.texts: the interface's texts the checks look for.
 const probe = window.webkit.messageHandlers.velkaProbe;
 const channel = window.webkit.messageHandlers.velka;
 const ctx = JSON.parse(context);
@@ -39,6 +39,16 @@ function checkNotBlank(when) {
   const root = document.getElementById('root');
   check(`${when}: the window is not blank`, root && root.childElementCount > 0 && root.innerText.trim().length > 0,
     `#root has ${root?.childElementCount} children`);
+}
+
+// The account's error state for a record that does not read as an account: the invalid-response text and
+// nothing else (no validation message), Try again, Continue without an account and Sign out. Answers its
+// Try again button.
+function accountGate() {
+  const box = document.querySelector('.welcome');
+  const reason = [...(box?.querySelectorAll('.kv-notice') ?? [])].map((notice) => notice.textContent.trim());
+  const ways = [text.retry, text.guest, text.signOut].map((name) => buttonNamed(box, name));
+  return reason.length === 1 && reason[0] === text.invalid && ways.every(Boolean) ? ways[0] : null;
 }
 
 let caseIndex = 0;
@@ -224,15 +234,16 @@ async function profile() {
   }
 
   if (!(await armed('account re-read wrong-shaped after a save'))) return;
-  const shown = await save(ctx.nicknames[2]);
+  setField(nameInput(), ctx.nicknames[2]);
+  await until(() => !document.querySelector('form.kv-profile-form button[type=submit]')?.disabled, REACTION_MS);
+  document.querySelector('form.kv-profile-form button[type=submit]')?.click();
+  // the save re-reads the account, whose record no longer reads as one: the account's error state
+  const gate = await until(accountGate, REACTION_MS);
   checkNotBlank('account re-read wrong-shaped after a save');
-  check('account re-read wrong-shaped after a save: the save itself is reported as done',
-    shown?.classList.contains('kv-notice-success') && shown.textContent === ctx.editor.saved, shown?.textContent ?? describe(document.body));
-  const wayOn = await until(() => document.querySelector('.side-profile-name') || buttonNamed(document.body, text.retry), REACTION_MS);
-  check('account re-read wrong-shaped after a save: the account stays on screen or its error state offers Try again', wayOn,
+  check('account re-read wrong-shaped after a save: the account\'s error state says why and offers a way on', gate,
     describe(document.body));
-  if (!(await armed('recovered')) || !wayOn) return;
-  if (!document.querySelector('.side-profile-name')) buttonNamed(document.body, text.retry)?.click();
+  if (!(await armed('recovered')) || !gate) return;
+  gate.click();
   const back = await until(() => sideName() === ctx.nicknames[2], REACTION_MS);
   check('account: once the platform answers well the sidebar shows the saved nickname', back, sideName() || describe(document.body));
 }
@@ -260,14 +271,12 @@ async function pay() {
 
 async function account() {
   // The account record at start is wrong-shaped: its error state, with a way on.
-  const gate = await until(() => document.body.innerText.trim() && buttonNamed(document.body, text.retry), REACTION_MS);
+  const gate = await until(accountGate, REACTION_MS);
   checkNotBlank('account record wrong-shaped at start');
-  check('account record wrong-shaped at start: the account\'s error state offers Try again and Sign out',
-    gate && buttonNamed(document.body, text.signOut), describe(document.body));
-  check('account record wrong-shaped at start: no validation message reaches the user', !/invalid_type|Expected|Required/.test(document.body.innerText),
+  check('account record wrong-shaped at start: the account\'s error state says why and offers a way on', gate,
     describe(document.body));
-  if (!(await armed('recovered'))) return;
-  buttonNamed(document.body, text.retry)?.click();
+  if (!(await armed('recovered')) || !gate) return;
+  gate.click();
   const layout = await until(() => document.querySelector('.side-profile-name'), REACTION_MS);
   check('account: Try again signs in once the platform answers well', layout, describe(document.body));
   if (!layout) return;
