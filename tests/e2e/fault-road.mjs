@@ -34,6 +34,11 @@ const tally = createTally();
 // Wrong-typed copies of the stand-in's records: each named field turns into a text that reads as nothing.
 const wrongTyped = (record, fields) => ({ ...record, ...Object.fromEntries(fields.map((field) => [field, 'x'])) });
 const eachWrongTyped = (fields) => (list) => (Array.isArray(list) ? list.map((entry) => wrongTyped(entry, fields)) : list);
+const wrongTypedHistory = (history) => ({
+  ...history,
+  summary: wrongTyped(history.summary, ['peakPlayers', 'avgPlayers', 'uptimePct']),
+  points: eachWrongTyped(['players'])(history.points),
+});
 // A list wrapped in an object, as a platform that changed its envelope would answer.
 const wrapped = (list) => ({ data: list });
 
@@ -56,7 +61,7 @@ const cases = {
     {
       name: 'history and products wrong-typed',
       faults: [
-        ['GET', /^\/v1\/servers\/[^/]+\/history$/, { body: (history) => ({ ...history, summary: wrongTyped(history.summary, ['peakPlayers', 'avgPlayers', 'uptimePct']), points: eachWrongTyped(['players'])(history.points) }) }],
+        ['GET', /^\/v1\/servers\/[^/]+\/history$/, { body: wrongTypedHistory }],
         ['GET', '/v1/products', { body: eachWrongTyped(['priceCents']) }],
       ],
     },
@@ -182,6 +187,7 @@ try {
           favoriteError: texts['favorites.error'],
           paid: texts['payment.paid'],
         },
+        origin: proxy.origin,
         server: 'Velka Rust | Main',
         product: 'Starter kit',
         favorite: 'Velka Rust | 2x Duo',
@@ -200,7 +206,7 @@ try {
         const route = expected.label ?? `${expected.method} ${expected.path}`;
         const launcher = sentTo('proxy', expected);
         tally.report(step, `${window.entry.name}: the launcher sent ${route} ${JSON.stringify(expected.launcher)} time(s)`,
-          within(launcher.length, expected.launcher), `${launcher.length}: ${launcher.map((a) => `${a.method} ${a.path} @${a.at}`).join(', ')}`);
+          within(launcher.length, expected.launcher), launcher.map((a) => `${a.method} ${a.path} @${a.at}`).join(', '));
         const reached = sentTo('platform', expected);
         console.log(`# ${window.entry.name}: ${route} sent ${launcher.length} time(s), reached the platform ${reached.length} time(s)`);
         tally.report(step, `${window.entry.name}: ${route} reached the platform ${expected.platform} time(s)`,

@@ -17,6 +17,7 @@ const ctx = JSON.parse(context);
 const text = ctx.texts;
 // How long a screen may take to show what a reply from the proxy on loopback does to it.
 const REACTION_MS = 10000;
+const settle = (find) => until(find, REACTION_MS);
 const main = () => document.querySelector('main');
 const mainText = () => main()?.innerText ?? '';
 const h1 = () => document.querySelector('main h1')?.textContent.trim() ?? '';
@@ -24,6 +25,9 @@ const sideButtons = () => [...document.querySelectorAll('.side nav button')];
 const buttonNamed = (scope, name) => [...(scope?.querySelectorAll('button') ?? [])].find((b) => b.textContent.trim() === name);
 const cards = () => [...document.querySelectorAll('article.kv-server')];
 const cardNamed = (name) => cards().find((card) => card.querySelector('.kv-server-title')?.textContent.trim() === name);
+const sectionTitled = (title) => [...document.querySelectorAll('main section')].find((s) => s.querySelector('h2')?.textContent === title);
+const history = () => sectionTitled('Order history');
+const cartCard = () => sectionTitled('Cart');
 const stale = (scope = main()) =>
   [...(scope?.querySelectorAll('.kv-notice-warning') ?? [])].some((notice) => notice.textContent.includes(text.stale));
 const describe = (scope = main()) => (scope?.innerText ?? 'nothing').replace(/\s+/g, ' ').slice(0, 300);
@@ -64,7 +68,7 @@ const saved = (key) => localStorage.getItem(key);
 
 async function openSection(index, title) {
   sideButtons()[index]?.click();
-  return until(() => h1() === title, REACTION_MS);
+  return settle(() => h1() === title);
 }
 
 // The screen leaves and comes back, so that it loads afresh.
@@ -88,7 +92,7 @@ async function catalogRefresh() {
   const copy = saved('kv_launcher_catalog_en');
   if (!(await armed('catalog refresh wrong-typed'))) return;
   buttonNamed(document.querySelector('.catalog-page-head'), 'Refresh')?.click();
-  const settled = await until(() => stale() || main()?.querySelector('.kv-state-error'), REACTION_MS);
+  const settled = await settle(() => stale() || main()?.querySelector('.kv-state-error'));
   checkNotBlank('catalog refresh wrong-typed');
   check('catalog refresh wrong-typed: the cards stay with the stale warning', settled && stale() && cards().length === shown,
     `${cards().length} cards of ${shown}: ${describe()}`);
@@ -98,13 +102,13 @@ async function catalogRefresh() {
 async function news() {
   check('the news screen opens', await openSection(1, 'News'));
   const items = () => document.querySelectorAll('.news-list > article').length;
-  const count = await until(() => (items() > 0 && saved('kv_news_en') ? items() : 0), REACTION_MS);
+  const count = await settle(() => (items() > 0 && saved('kv_news_en') ? items() : 0));
   check('the news list shows and is saved', count, describe());
   let copy = saved('kv_news_en');
 
   if (!(await armed('news refresh wrong-typed'))) return;
   buttonNamed(document.querySelector('.news-page-head'), 'Refresh')?.click();
-  const settled = await until(() => stale() || main()?.querySelector('.kv-state'), REACTION_MS);
+  const settled = await settle(() => stale() || main()?.querySelector('.kv-state'));
   checkNotBlank('news refresh wrong-typed');
   check('news refresh wrong-typed: the articles stay with the stale warning', settled && stale() && items() === count,
     `${items()} articles of ${count}: ${describe()}`);
@@ -112,30 +116,30 @@ async function news() {
 
   if (!(await armed('news unavailable'))) return;
   await reopen(1, 'News');
-  const savedShown = await until(() => mainText().includes(text.savedNews) && items() === count, REACTION_MS);
+  const savedShown = await settle(() => mainText().includes(text.savedNews) && items() === count);
   check('news unavailable afterwards: the saved news shows', savedShown, describe());
 
   copy = saved('kv_news_en');
   if (!(await armed('news first load wrong-shaped'))) return;
   await reopen(1, 'News');
-  const retry = await until(() => invalidPanel(main()), REACTION_MS);
+  const retry = await settle(() => invalidPanel(main()));
   checkNotBlank('news first load wrong-shaped');
   check('news first load wrong-shaped: the invalid-response error with Try again', retry && !mainText().includes(text.newsEmpty),
     describe());
   check('news first load wrong-shaped: the saved copy is unchanged', saved('kv_news_en') === copy);
   if (!(await armed('recovered')) || !retry) return;
   retry.click();
-  check('news: Try again shows the articles once the platform answers well', await until(() => items() === count, REACTION_MS), describe());
+  check('news: Try again shows the articles once the platform answers well', await settle(() => items() === count), describe());
 }
 
 async function serverPage() {
   if (!(await armed('history and products wrong-typed'))) return;
   await openSection(0, 'Servers');
-  const details = await until(() => cardNamed(ctx.server)?.querySelector(`.kv-server-foot button[aria-label="Details: ${ctx.server}"]`), REACTION_MS);
+  const details = await settle(() => cardNamed(ctx.server)?.querySelector(`.kv-server-foot button[aria-label="Details: ${ctx.server}"]`));
   details?.click();
   const historyCard = () => document.querySelector('section[aria-labelledby="history-title"]');
   const store = () => document.querySelector('.server-store');
-  const settled = await until(() => document.querySelector('.hero-art h1') && invalidPanel(historyCard()) && invalidPanel(store()), REACTION_MS);
+  const settled = await settle(() => document.querySelector('.hero-art h1') && invalidPanel(historyCard()) && invalidPanel(store()));
   checkNotBlank('history and products wrong-typed');
   check('history and products wrong-typed: the server page stays, Play included',
     document.querySelector('.hero-art h1')?.textContent === ctx.server && document.querySelector('.detail aside .kv-btn-lg'), describe());
@@ -150,12 +154,12 @@ async function serverPage() {
   invalidPanel(store())?.click();
   const addButton = () => [...document.querySelectorAll('.product-card')]
     .find((card) => card.querySelector('strong')?.textContent.trim() === ctx.product)?.querySelector('.product-buy button');
-  const recovered = await until(() => document.querySelector('.history-plot') && addButton() && !addButton().disabled, REACTION_MS);
+  const recovered = await settle(() => document.querySelector('.history-plot') && addButton() && !addButton().disabled);
   check('history and products: Try again shows the chart and the store', recovered, describe());
 
   if (!(await armed('cart reset before forwarding'))) return;
   addButton()?.click();
-  const error = await until(() => store()?.querySelector('.kv-notice-danger'), REACTION_MS);
+  const error = await settle(() => store()?.querySelector('.kv-notice-danger'));
   checkNotBlank('cart reset before forwarding');
   check('cart reset before forwarding: the store says the platform cannot be reached',
     error?.textContent.includes(text.noConnection), describe(store()));
@@ -165,58 +169,57 @@ async function serverPage() {
 async function favourite() {
   if (!(await armed('favourite reset before forwarding'))) return;
   await openSection(0, 'Servers');
-  const heart = await until(() => cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-pressed]'), REACTION_MS);
+  const heart = await settle(() => cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-pressed]'));
   const before = heart?.getAttribute('aria-pressed');
   heart?.click();
   const expected = text.favoriteError.replace('{name}', ctx.favorite).replace(' {error}', '');
-  const error = await until(() => [...document.querySelectorAll('main .kv-notice-danger')].find((n) => n.textContent.includes(expected)), REACTION_MS);
+  const error = await settle(() => [...document.querySelectorAll('main .kv-notice-danger')].find((n) => n.textContent.includes(expected)));
   checkNotBlank('favourite reset before forwarding');
   check('favourite reset before forwarding: the catalog says the favourite was not changed',
     error?.textContent.includes(text.noConnection), describe());
-  const after = await until(() => !cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-busy="true"]') &&
-    cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-pressed]')?.getAttribute('aria-pressed'), REACTION_MS);
+  const after = await settle(() => !cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-busy="true"]') &&
+    cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-pressed]')?.getAttribute('aria-pressed'));
   check('favourite reset before forwarding: the heart keeps its state', after === before, `${before} -> ${after}`);
 }
 
 async function items() {
   if (!(await armed('items not a list'))) return;
   await openSection(3, 'My items');
-  const retry = await until(() => invalidPanel(main()), REACTION_MS);
+  const retry = await settle(() => invalidPanel(main()));
   checkNotBlank('items not a list');
   check('items not a list: the invalid-response error with Try again, not an empty list',
     retry && !mainText().includes(text.itemsEmpty), describe());
   if (!(await armed('recovered')) || !retry) return;
   retry.click();
-  check('items: Try again lists the items', await until(() => document.querySelectorAll('main li.kv-card').length > 0, REACTION_MS), describe());
+  check('items: Try again lists the items', await settle(() => document.querySelectorAll('main li.kv-card').length > 0), describe());
 }
 
 async function orders() {
   if (!(await armed('orders not a list'))) return;
   await openSection(4, 'Purchases');
-  const history = () => [...document.querySelectorAll('main section')].find((s) => s.querySelector('h2')?.textContent === 'Order history');
-  const retry = await until(() => invalidPanel(history()), REACTION_MS);
+  const retry = await settle(() => invalidPanel(history()));
   checkNotBlank('orders not a list');
   check('orders not a list: the history shows the invalid-response error with Try again, not "no orders"',
     retry && !mainText().includes(text.historyEmpty), describe(history()));
   if (!(await armed('recovered')) || !retry) return;
   retry.click();
-  check('orders: Try again shows the history', await until(() => history()?.querySelectorAll('tbody tr').length > 0, REACTION_MS),
+  check('orders: Try again shows the history', await settle(() => history()?.querySelectorAll('tbody tr').length > 0),
     describe(history()));
 }
 
 async function profile() {
   document.querySelector('.side-profile-button')?.click();
-  const form = await until(() => document.querySelector('form.kv-profile-form'), REACTION_MS);
+  const form = await settle(() => document.querySelector('form.kv-profile-form'));
   check('the profile editor opens', form, describe());
   if (!form) return;
   const nameInput = () => document.querySelector('form.kv-profile-form input.kv-input');
   const notice = () => document.querySelector('.kv-profile [role=status] .kv-notice');
   const save = async (nickname) => {
     setField(nameInput(), nickname);
-    await until(() => !document.querySelector('form.kv-profile-form button[type=submit]')?.disabled, REACTION_MS);
+    await settle(() => !document.querySelector('form.kv-profile-form button[type=submit]')?.disabled);
     document.querySelector('form.kv-profile-form button[type=submit]')?.click();
     // the editor has ended the save once its fields are enabled again and a message is shown
-    return until(() => !document.querySelector('.kv-profile-fields')?.disabled && notice(), REACTION_MS);
+    return settle(() => !document.querySelector('.kv-profile-fields')?.disabled && notice());
   };
   const sideName = () => document.querySelector('.side-profile-name')?.textContent ?? '';
 
@@ -235,20 +238,22 @@ async function profile() {
 
   if (!(await armed('account re-read wrong-shaped after a save'))) return;
   setField(nameInput(), ctx.nicknames[2]);
-  await until(() => !document.querySelector('form.kv-profile-form button[type=submit]')?.disabled, REACTION_MS);
+  await settle(() => !document.querySelector('form.kv-profile-form button[type=submit]')?.disabled);
   document.querySelector('form.kv-profile-form button[type=submit]')?.click();
   // the save re-reads the account, whose record no longer reads as one: the account's error state
-  const gate = await until(accountGate, REACTION_MS);
+  const gate = await settle(accountGate);
   checkNotBlank('account re-read wrong-shaped after a save');
   check('account re-read wrong-shaped after a save: the account\'s error state says why and offers a way on', gate,
     describe(document.body));
   if (!(await armed('recovered')) || !gate) return;
   gate.click();
-  const back = await until(() => sideName() === ctx.nicknames[2], REACTION_MS);
+  const back = await settle(() => sideName() === ctx.nicknames[2]);
   check('account: once the platform answers well the sidebar shows the saved nickname', back, sideName() || describe(document.body));
 }
 
 async function screens() {
+  const { apiUrl } = await invoke('app_info');
+  check('the build talks to the platform through the proxy', apiUrl === ctx.origin, `${apiUrl}, the proxy is on ${ctx.origin}`);
   if (!(await signIn())) return;
   await catalogRefresh();
   await news();
@@ -271,37 +276,35 @@ async function pay() {
 
 async function account() {
   // The account record at start is wrong-shaped: its error state, with a way on.
-  const gate = await until(accountGate, REACTION_MS);
+  const gate = await settle(accountGate);
   checkNotBlank('account record wrong-shaped at start');
   check('account record wrong-shaped at start: the account\'s error state says why and offers a way on', gate,
     describe(document.body));
   if (!(await armed('recovered')) || !gate) return;
   gate.click();
-  const layout = await until(() => document.querySelector('.side-profile-name'), REACTION_MS);
+  const layout = await settle(() => document.querySelector('.side-profile-name'));
   check('account: Try again signs in once the platform answers well', layout, describe(document.body));
   if (!layout) return;
 
   // The platform information was wrong-shaped at start: it is asked again, and the payment form appears.
   check('the purchases screen opens', await openSection(4, 'Purchases'));
-  const cartCard = () => [...document.querySelectorAll('main section.kv-card')].find((s) => s.querySelector('h2')?.textContent === 'Cart');
   const form = await until(() => document.querySelector('main .kv-check input[type=checkbox]'), 40000);
   check('platform information wrong-shaped at start: the payment form appears once it is read again', form, describe(cartCard()));
   if (!form) return;
   cartCard()?.querySelector(`button[aria-label="Remove “${ctx.blockedTitle}” from the cart"]`)?.click();
-  await until(() => !cartCard()?.querySelector('.kv-notice-warning'), REACTION_MS);
+  await settle(() => !cartCard()?.querySelector('.kv-notice-warning'));
 
-  const history = () => [...document.querySelectorAll('main section')].find((s) => s.querySelector('h2')?.textContent === 'Order history');
   const rows = () => [...(history()?.querySelectorAll('tbody tr') ?? [])];
   const rowText = (row) => row.innerText.replace(/\s+/g, ' ');
-  const ordersBefore = new Set(((await until(() => rows().length, REACTION_MS)) ? rows() : []).map(rowText));
+  const ordersBefore = new Set(((await settle(() => rows().length)) ? rows() : []).map(rowText));
   if (!(await armed('checkout reply lost after the order was made'))) return;
   const started = await pay();
   check('the checkout can be started', started);
   if (!started) return;
-  const payError = await until(() => cartCard()?.querySelector('.kv-notice-danger'), REACTION_MS);
+  const payError = await settle(() => cartCard()?.querySelector('.kv-notice-danger'));
   checkNotBlank('checkout reply lost');
   check('checkout reply lost: the purchases screen says the payment did not start', payError, describe(cartCard()));
-  const pending = await until(() => rows().find((row) => !ordersBefore.has(rowText(row)) && buttonNamed(row, text.openPayment)), REACTION_MS);
+  const pending = await settle(() => rows().find((row) => !ordersBefore.has(rowText(row)) && buttonNamed(row, text.openPayment)));
   check('checkout reply lost: the pending order the platform made shows in the history with its payment link', pending,
     describe(history()));
   check('checkout reply lost: no payment is being waited for', !document.querySelector('.banners .kv-notice-info'));
@@ -312,7 +315,7 @@ async function account() {
   await reopen(4, 'Purchases');
   if (!(await armed('payment polls oversized, then refused for a while'))) return;
   check('the second checkout can be started', await pay());
-  const waiting = await until(() => document.querySelector('.banners .kv-notice-info'), REACTION_MS);
+  const waiting = await settle(() => document.querySelector('.banners .kv-notice-info'));
   check('payment tracking: the banner waits for the payment', waiting, describe(document.querySelector('.banners')));
   if (!(await armed('order paid after the refused poll', 40000))) return;
   const paid = await until(() => document.querySelector('.banners .kv-notice-success'), 30000);
