@@ -11,11 +11,11 @@
 // Two launcher starts:
 //   "screens"  sign-in; wrong-typed catalog refresh and news (with the saved copies), a wrong-shaped news
 //              first load, wrong-typed history and products, non-list items and orders, resets before a
-//              cart, a favourite and a profile request, a profile save answered with a wrong-shaped record,
-//              and a wrong-shaped account record after a save
-//   "account"  a wrong-shaped account record and platform information at start, a checkout whose reply
-//              is lost after the platform created the order, and payment tracking through an oversized
-//              poll reply and a 429 with Retry-After
+//              cart and a favourite request, a checkout whose reply is lost after the platform created the
+//              order, payment tracking through an oversized poll reply and a 429 with Retry-After, a reset
+//              before a profile save, a save answered with a wrong-shaped record, and a wrong-shaped account
+//              record after a save
+//   "account"  a wrong-shaped account record and platform information at start
 //
 // Prints one line per check and a last line "fault road: P passed, F failed"; exits 1 on any failure.
 import path from 'node:path';
@@ -81,25 +81,6 @@ const cases = {
     { name: 'orders not a list', faults: [['GET', '/v1/me/orders', { body: wrapped }]] },
     { name: 'recovered', faults: [] },
     {
-      name: 'profile reset before forwarding',
-      faults: [['PATCH', '/v1/me', { reset: 'before' }]],
-      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 0 }],
-    },
-    {
-      name: 'profile save answered wrong-shaped',
-      faults: [['PATCH', '/v1/me', { body: () => ({ data: [] }) }]],
-      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }],
-    },
-    {
-      name: 'account re-read wrong-shaped after a save',
-      faults: [['GET', '/v1/me', { body: () => ({ data: [] }) }]],
-      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }],
-    },
-    { name: 'recovered', faults: [] },
-  ],
-  account: [
-    { name: 'recovered', faults: [] },
-    {
       name: 'checkout reply lost after the order was made',
       faults: [['POST', '/v1/checkout', { reset: 'after' }]],
       sent: [{ method: 'POST', path: '/v1/checkout', launcher: 1, platform: 1 }],
@@ -124,7 +105,24 @@ const cases = {
         return refused.left === 0 && Boolean(order);
       },
     },
+    {
+      name: 'profile reset before forwarding',
+      faults: [['PATCH', '/v1/me', { reset: 'before' }]],
+      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 0 }],
+    },
+    {
+      name: 'profile save answered wrong-shaped',
+      faults: [['PATCH', '/v1/me', { body: () => ({ data: [] }) }]],
+      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }],
+    },
+    {
+      name: 'account re-read wrong-shaped after a save',
+      faults: [['GET', '/v1/me', { body: () => ({ data: [] }) }]],
+      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }],
+    },
+    { name: 'recovered', faults: [] },
   ],
+  account: [{ name: 'recovered', faults: [] }],
 };
 
 // Faults armed at the launcher's start, before the page exists.
@@ -186,6 +184,7 @@ try {
           savedNews: texts['news.saved'].split('(')[0],
           favoriteError: texts['favorites.error'],
           paid: texts['payment.paid'],
+          testMode: texts['payment.testMode'],
         },
         origin: proxy.origin,
         server: 'Velka Rust | Main',
@@ -217,6 +216,7 @@ try {
     if (step === 'account') {
       const platformReads = platform.log.slice(stepFrom.platform).filter((entry) => entry.path === '/v1/platform').length;
       tally.report(step, 'a failed platform-information read is asked again', platformReads >= 2, `${platformReads} reads`);
+    } else {
       const polls = proxy.arrivals('GET', POLL);
       const refusedAt = polls.findIndex((a) => a.fault?.includes('status'));
       const gap = refusedAt >= 0 && polls[refusedAt + 1] ? polls[refusedAt + 1].at - polls[refusedAt].at : null;

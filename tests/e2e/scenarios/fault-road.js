@@ -1,8 +1,8 @@
 // Bad platform replies and dropped connections through the real window, one launcher start per
 // `ctx.step` (the runner, fault-road.mjs, sits in front of the platform as a fault-injecting proxy):
-//   "screens"  sign in; then, case by case, the screens meet wrong-typed, wrong-shaped and lost replies
-//   "account"  the account record and the platform information are wrong-shaped at start; a checkout whose
-//              reply is lost; payment tracking through an oversized and a refused poll reply
+//   "screens"  sign in; then, case by case, the screens meet wrong-typed, wrong-shaped and lost replies, a
+//              checkout whose reply is lost, and payment tracking through an oversized and a refused poll
+//   "account"  the account record and the platform information are wrong-shaped at start
 // At each case the page pauses until the runner has armed that case's faults (`ctx.cases` lists them in
 // order). Whatever a fault does, the window must never go blank, a screen must show its invalid-response
 // error with Try again (or keep its data with the stale warning), and a saved copy must stay as it was.
@@ -56,11 +56,16 @@ function accountGate() {
 }
 
 let caseIndex = 0;
-// Pauses until the runner has armed the named case's faults.
+// Pauses until the runner has armed the named case's faults. Cases a failed step left out before it are
+// still let pass one by one (their arming does no harm), so that the runner's turn stays the page's.
 async function armed(name, ms) {
-  const expected = ctx.cases[caseIndex++];
-  const answered = expected === name && (await pauseForRunner(ms));
-  check(`the runner armed "${name}"`, answered, expected === name ? 'no answer' : `the runner's next case is "${expected}"`);
+  while (caseIndex < ctx.cases.length && ctx.cases[caseIndex] !== name) {
+    caseIndex++;
+    await pauseForRunner(40000);
+  }
+  caseIndex++;
+  const answered = caseIndex <= ctx.cases.length && (await pauseForRunner(ms));
+  check(`the runner armed "${name}"`, answered, caseIndex <= ctx.cases.length ? 'no answer' : 'the runner has no such case left');
   return answered;
 }
 
@@ -251,46 +256,11 @@ async function profile() {
   check('account: once the platform answers well the sidebar shows the saved nickname', back, sideName() || describe(document.body));
 }
 
-async function screens() {
-  const { apiUrl } = await invoke('app_info');
-  check('the build talks to the platform through the proxy', apiUrl === ctx.origin, `${apiUrl}, the proxy is on ${ctx.origin}`);
-  if (!(await signIn())) return;
-  await catalogRefresh();
-  await news();
-  await serverPage();
-  await favourite();
-  await items();
-  await orders();
-  await profile();
-  checkNotBlank('at the end');
-}
-
-// A payment through the purchases screen; answers whether the pay button could be pressed.
-async function pay() {
-  for (const box of document.querySelectorAll('main .kv-check input[type=checkbox]')) if (!box.checked) box.click();
-  const payButton = () => [...document.querySelectorAll('main button')].find((b) => b.textContent.includes('Proceed to payment'));
-  const button = await until(() => (payButton() && !payButton().disabled ? payButton() : null), 10000);
-  button?.click();
-  return Boolean(button);
-}
-
-async function account() {
-  // The account record at start is wrong-shaped: its error state, with a way on.
-  const gate = await settle(accountGate);
-  checkNotBlank('account record wrong-shaped at start');
-  check('account record wrong-shaped at start: the account\'s error state says why and offers a way on', gate,
-    describe(document.body));
-  if (!(await armed('recovered')) || !gate) return;
-  gate.click();
-  const layout = await settle(() => document.querySelector('.side-profile-name'));
-  check('account: Try again signs in once the platform answers well', layout, describe(document.body));
-  if (!layout) return;
-
-  // The platform information was wrong-shaped at start: it is asked again, and the payment form appears.
-  check('the purchases screen opens', await openSection(4, 'Purchases'));
-  const form = await until(() => document.querySelector('main .kv-check input[type=checkbox]'), 40000);
-  check('platform information wrong-shaped at start: the payment form appears once it is read again', form, describe(cartCard()));
-  if (!form) return;
+// A checkout whose reply is lost after the platform made the order, then payment tracking through an
+// oversized and a refused poll reply while the order is paid.
+async function checkout() {
+  check('the purchases screen shows the payment form', await settle(() => document.querySelector('main .kv-check input[type=checkbox]')),
+    describe(cartCard()));
   cartCard()?.querySelector(`button[aria-label="Remove “${ctx.blockedTitle}” from the cart"]`)?.click();
   await settle(() => !cartCard()?.querySelector('.kv-notice-warning'));
 
@@ -321,6 +291,49 @@ async function account() {
   const paid = await until(() => document.querySelector('.banners .kv-notice-success'), 30000);
   check('payment tracking: the banner tells "Paid" after the oversized and refused polls', paid?.textContent.includes(text.paid),
     describe(document.querySelector('.banners')));
+}
+
+async function screens() {
+  const { apiUrl } = await invoke('app_info');
+  check('the build talks to the platform through the proxy', apiUrl === ctx.origin, `${apiUrl}, the proxy is on ${ctx.origin}`);
+  if (!(await signIn())) return;
+  await catalogRefresh();
+  await news();
+  await serverPage();
+  await favourite();
+  await items();
+  await orders();
+  await checkout();
+  await profile();
+  checkNotBlank('at the end');
+}
+
+// A payment through the purchases screen; answers whether the pay button could be pressed.
+async function pay() {
+  for (const box of document.querySelectorAll('main .kv-check input[type=checkbox]')) if (!box.checked) box.click();
+  const payButton = () => [...document.querySelectorAll('main button')].find((b) => b.textContent.includes('Proceed to payment'));
+  const button = await until(() => (payButton() && !payButton().disabled ? payButton() : null), 10000);
+  button?.click();
+  return Boolean(button);
+}
+
+async function account() {
+  // The account record at start is wrong-shaped: its error state, with a way on.
+  const gate = await settle(accountGate);
+  checkNotBlank('account record wrong-shaped at start');
+  check('account record wrong-shaped at start: the account\'s error state says why and offers a way on', gate,
+    describe(document.body));
+  if (!(await armed('recovered')) || !gate) return;
+  gate.click();
+  const layout = await settle(() => document.querySelector('.side-profile-name'));
+  check('account: Try again signs in once the platform answers well', layout, describe(document.body));
+  if (!layout) return;
+
+  // The platform information was wrong-shaped at start: it is asked again, and what it says shows (the
+  // stand-in's payments are in test mode).
+  check('the purchases screen opens', await openSection(4, 'Purchases'));
+  const read = await until(() => mainText().includes(text.testMode), 40000);
+  check('platform information wrong-shaped at start: the purchases screen shows it once it is read again', read, describe());
 }
 
 const steps = { screens, account };
