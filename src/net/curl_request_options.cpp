@@ -16,8 +16,8 @@ bool append(Slist& list, const std::string& line) {
     return true;
 }
 
-int max_sends(std::string_view method) {
-    return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" ? 2 : 1;
+bool is_idempotent(std::string_view method) {
+    return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE";
 }
 
 CURLcode set_request_options(CURL* easy, const HttpRequest& request, UrlScheme scheme,
@@ -64,7 +64,7 @@ CURLcode set_request_options(CURL* easy, const HttpRequest& request, UrlScheme s
     // A request that must go out only once never takes a pooled connection: a fresh one cannot have been
     // closed by the server while it sat idle, so such a request does not fail for that, and libcurl
     // repeats only requests sent on reused connections.
-    if (max_sends(request.method) == 1) set(CURLOPT_FRESH_CONNECT, 1L);
+    if (!is_idempotent(request.method)) set(CURLOPT_FRESH_CONNECT, 1L);
 
     if (request.body) {
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->bytes.size()));

@@ -43,7 +43,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         std::shared_ptr<HttpTransfer> transfer;
         std::vector<HttpHeader> head_lines;
         bool head_published = false;
-        int sends = 0;  // times libcurl was about to put the request on the wire
+        int sends = 0;  // times libcurl was about to send the request
         bool repeat_refused = false;
         std::array<char, CURL_ERROR_SIZE> error{};
     };
@@ -338,16 +338,21 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         return result;
     }
 
-    // Called before each time libcurl sends the request, its own repeats included: a repeat beyond what
-    // the method allows fails the transfer, as the connection failure it follows.
+    // Called before each time libcurl sends the request, its own repeats included. A repeat goes ahead
+    // only for an idempotent method, once, and only when nothing of the first attempt was written (libcurl
+    // counts the bytes of the request it issued, across its repeats): the server then cannot have seen
+    // it. Otherwise the transfer fails as the connection failure it follows.
     static int on_before_send(void* user, char*, char*, int, int) {
         auto& entry = *static_cast<Active*>(user);
         ++entry.sends;
-        if (entry.sends > max_sends(entry.transfer->request.method)) {
-            entry.repeat_refused = true;
-            return CURL_PREREQFUNC_ABORT;
+        if (entry.sends == 1) return CURL_PREREQFUNC_OK;
+        long written = 0;
+        if (curl_easy_getinfo(entry.easy, CURLINFO_REQUEST_SIZE, &written) != CURLE_OK) written = 1;
+        if (entry.sends == 2 && written == 0 && is_idempotent(entry.transfer->request.method)) {
+            return CURL_PREREQFUNC_OK;
         }
-        return CURL_PREREQFUNC_OK;
+        entry.repeat_refused = true;
+        return CURL_PREREQFUNC_ABORT;
     }
 
     static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {

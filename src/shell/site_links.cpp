@@ -48,10 +48,13 @@ bool is_provider_page(const net::Url& url) {
     return url.scheme() == "https" && !url.port() && url.has_host() && is_checkout_host(url.hostname());
 }
 
-// Opaque origins all serialise as "null" but are never the same origin as anything.
-bool is_same_origin(const net::Url& a, const net::Url& b) {
-    const auto origin = a.origin();
-    return origin != "null" && origin == b.origin();
+// A page of the web site itself: the same origin, and the site's own scheme. A blob: URL carries the
+// origin of the address inside it, so "blob:<web base>/..." would pass on its origin alone, yet the system
+// opener would hand it to whatever program claims blob:. Opaque origins all serialise as "null" but are
+// never the same origin as anything.
+bool is_web_site_page(const net::Url& web_base, const net::Url& url) {
+    const auto origin = web_base.origin();
+    return origin != "null" && url.scheme() == web_base.scheme() && origin == url.origin();
 }
 
 CommandReply null_or_error(Result<Ok, CommandError> result) {
@@ -100,7 +103,7 @@ Result<Ok, CommandError> open_checkout(std::string_view url_text, const SiteLink
     const auto web_base = net::parse_url(config.web_base);
     if (!web_base) return fail(errors::config_web_base());
     if (!url->username().empty() || !url->password().empty()) return fail(errors::bad_url_not_payment());
-    if (!is_provider_page(*url) && !is_same_origin(*web_base, *url)) {
+    if (!is_provider_page(*url) && !is_web_site_page(*web_base, *url)) {
         return fail(errors::bad_url_not_payment());
     }
     // The parser's normalised form, never the raw argument.

@@ -274,3 +274,66 @@ export async function hugeSavedSize(program, guardMs, reportAs) {
     await desk.end();
   }
 }
+
+// A state file that collected thousands of window labels, written compactly (by another program, or an
+// older launcher) just under the 1 MiB a start reads: written back as the launcher lays a file out, all of
+// it would be far over that, and the next start would find no saved size at all. The launcher keeps its
+// own window's record and as many others as fit; the next start reads the file and applies the size.
+export async function manyWindowLabels(program, guardMs, reportAs) {
+  const report = (name, ok, detail) => reportAs('many window labels', name, ok, detail);
+  const readLimit = 1024 * 1024;
+  const labels = 7_001;
+  const desk = await session(program, guardMs);
+  try {
+    const record = (width, height, x, y) => ({ width, height, x, y, prev_x: x, prev_y: y, maximized: false,
+      visible: true, decorated: true, fullscreen: false });
+    const states = {};
+    for (let i = 0; i < labels; i++) states[i === 3_000 ? 'main' : `window-${i}`] = record(1, 1, 0, 0);
+    states.main = record(1000, 680, 130, 90);
+    const compact = JSON.stringify(states);
+    mkdirSync(path.dirname(desk.stateFile), { recursive: true });
+    writeFileSync(desk.stateFile, compact);
+    report('the prepared file is readable by a start, and would not be laid out as the launcher writes',
+      compact.length <= readLimit && JSON.stringify(states, null, 2).length > readLimit, `${compact.length} bytes`);
+
+    const first = desk.start();
+    await first.rendered();
+    reportChecks(report, first.results);
+    const shown = (launcher) => readResults(launcher.results).find((line) => line.event === 'mapped');
+    report('the first start applies the saved size', shown(first)?.width === 1000 && shown(first)?.height === 680,
+      JSON.stringify(shown(first)));
+    const [id] = visibleWindows(desk.display);
+    // A size of this run's own, so that the next start shows which file it read.
+    x11(desk.display, 'xdotool', 'windowsize', id, '1040', '700');
+    report('the window manager resizes the window',
+      await until(() => first.window()?.width === 1040 && first.window()?.height === 700), JSON.stringify(first.window()));
+    await desk.close(first, id, report, 'after resizing it');
+
+    const written = existsSync(desk.stateFile) ? readFileSync(desk.stateFile, 'utf8') : '';
+    let parsed = null;
+    try {
+      parsed = JSON.parse(written);
+    } catch {
+      parsed = null;
+    }
+    const kept = parsed ? Object.keys(parsed) : [];
+    report('the written file stays within what a start reads', Buffer.byteLength(written) <= readLimit,
+      `${Buffer.byteLength(written)} bytes`);
+    report('it keeps the window\'s record with its last size, and as many others as fit',
+      parsed?.main?.width === 1040 && parsed.main.height === 700 && kept.length > 1 && kept.length < labels,
+      `${kept.length} labels, main ${JSON.stringify(parsed?.main)}`);
+    report('the labels let go are the oldest', kept.includes(`window-${labels - 1}`) && !kept.includes('window-0'),
+      `first kept ${kept[0]}, last kept ${kept.at(-1)}`);
+
+    const second = desk.start();
+    await second.rendered();
+    reportChecks(report, second.results);
+    report('the next start reads it: the window opens with the size of the last run',
+      shown(second)?.width === 1040 && shown(second)?.height === 700, JSON.stringify(shown(second)));
+    const [id2] = visibleWindows(desk.display);
+    if (id2) await desk.close(second, id2, report, 'of the next start');
+    else report('the window of the next start is on screen', false, 'no visible window');
+  } finally {
+    await desk.end();
+  }
+}

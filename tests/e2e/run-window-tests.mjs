@@ -20,7 +20,7 @@ import {
   startLauncher,
 } from './window-harness.mjs';
 import { credentialStoreScenarios } from './credential-scenarios.mjs';
-import { hugeSavedSize, secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
+import { hugeSavedSize, manyWindowLabels, secondStart, windowStateRoundTrip } from './desktop-scenarios.mjs';
 import { updateAgainstStandIn } from './update-scenarios.mjs';
 
 const buildDir = process.argv[process.argv.indexOf('--build') + 1];
@@ -166,6 +166,7 @@ try {
   await windowStateRoundTrip(probe, guardMs, report);
   await updateAgainstStandIn(buildDir, guardMs, report);
   await hugeSavedSize(probe, guardMs, report);
+  await manyWindowLabels(probe, guardMs, report);
   await credentialStoreScenarios(probe, buildDir, guardMs, report);
   report('all', 'no request from the page reached loopback', counter.seen.length === 0, counter.seen.join(', '));
 } finally {

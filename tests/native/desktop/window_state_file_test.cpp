@@ -227,7 +227,7 @@ TEST_F(WindowStateFileOnDisk, AStartRemovesOnlyTheTemporaryFilesOfEarlierSaves) 
     const auto beside = [&](const std::string& name) { return file.parent_path() / name; };
     for (const std::string name :
          {".window-state.json.tmp-0123456789ab", ".window-state.json.tmp-ffffffffffff",
-          ".window-state.json.tmp-0123456789AB", ".window-state.json.tmp-0123456789a",
+          ".window-state.json.tmp-ABCDEF012345", ".window-state.json.tmp-0123456789a",
           ".window-state.json.tmp-0123456789abc", ".window-state.json.tmp-0123456789ag",
           ".window-state.json.tmp-", "other.json.tmp-0123456789ab", "x.window-state.json.tmp-0123456789ab"}) {
         ScratchFolder::write(beside(name), "{\"main\": ");
@@ -238,9 +238,9 @@ TEST_F(WindowStateFileOnDisk, AStartRemovesOnlyTheTemporaryFilesOfEarlierSaves) 
 
     EXPECT_THAT(names_in(file.parent_path()),
                 ::testing::ElementsAre(
-                    ".window-state.json", ".window-state.json.tmp-", ".window-state.json.tmp-0123456789AB",
-                    ".window-state.json.tmp-0123456789a", ".window-state.json.tmp-0123456789abc",
-                    ".window-state.json.tmp-0123456789ag", ".window-state.json.tmp-aaaaaaaaaaaa",
+                    ".window-state.json", ".window-state.json.tmp-", ".window-state.json.tmp-0123456789a",
+                    ".window-state.json.tmp-0123456789abc", ".window-state.json.tmp-0123456789ag",
+                    ".window-state.json.tmp-ABCDEF012345", ".window-state.json.tmp-aaaaaaaaaaaa",
                     "other.json.tmp-0123456789ab", "x.window-state.json.tmp-0123456789ab"));
     EXPECT_EQ(ScratchFolder::read(file), kSampleFile);
     EXPECT_TRUE(std::filesystem::is_directory(beside(".window-state.json.tmp-aaaaaaaaaaaa") / "inside"));

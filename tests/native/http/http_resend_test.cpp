@@ -1,6 +1,6 @@
 // A request whose connection dies before the reply: how often it reaches the server, and what the caller
 // hears. libcurl repeats a request on its own when a pooled connection dies before the first reply byte,
-// and goes on to the next pooled connection each time; the server may have acted on every copy.
+// and goes on to the next pooled connection each time, though the server may have acted on every copy.
 #include "http_test_helpers.hpp"
 
 #include <asio/experimental/awaitable_operators.hpp>
@@ -29,15 +29,14 @@ asio::awaitable<std::size_t> fill_pool(HttpClient& client, const TestHttpServer&
     co_return static_cast<std::size_t>(a.status == 200) + (b.status == 200) + (c.status == 200);
 }
 
-TEST(HttpResend, ARequestIsSentAgainOnlyWhenItsMethodIsIdempotentAndAtMostOnce) {
+TEST(HttpResend, ARequestThatWasWrittenIsNeverSentAgainWhateverItsMethod) {
     struct Case {
         std::string method;
         bool with_body;
-        std::size_t most_arrivals;
     };
     const std::vector<Case> cases = {
-        {"POST", true, 1},    {"POST", false, 1}, {"PATCH", true, 1}, {"PUT", true, 2},
-        {"DELETE", false, 2}, {"GET", false, 2},  {"HEAD", false, 2},
+        {"POST", true},    {"POST", false}, {"PATCH", true}, {"PUT", true},
+        {"DELETE", false}, {"GET", false},  {"HEAD", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method + (c.with_body ? " with a body" : ""));
@@ -68,8 +67,7 @@ TEST(HttpResend, ARequestIsSentAgainOnlyWhenItsMethodIsIdempotentAndAtMostOnce) 
                 ++arrivals;
             }
         }
-        EXPECT_GE(arrivals, 1u);
-        EXPECT_LE(arrivals, c.most_arrivals);
+        EXPECT_EQ(arrivals, 1u);
     }
 }
 

@@ -136,6 +136,35 @@ TEST(OpenCheckout, ALoopbackWebBaseKeepsItsPortAndScheme) {
         });
 }
 
+TEST(OpenCheckout, OnlyTheWebBasesOwnSchemeOpensAPageOfItsOrigin) {
+    const auto foreign = errors::bad_url_not_payment();
+    const SiteLinkConfig dev{std::nullopt, "http://127.0.0.1:47611"};
+    struct Case {
+        const SiteLinkConfig& config;
+        LinkCase link;
+    };
+    const Case cases[] = {
+        {kValidBuild,
+         opens("the site's own scheme", "https://kelu-velka.gg/pay/1", "https://kelu-velka.gg/pay/1")},
+        {kValidBuild, refused("blob of the site", "blob:https://kelu-velka.gg/0f8c-11aa", foreign)},
+        {kValidBuild, refused("blob in capitals", "BLOB:https://kelu-velka.gg/0f8c-11aa", foreign)},
+        {kValidBuild, refused("blob of a provider", "blob:https://checkout.stripe.com/0f8c", foreign)},
+        {kValidBuild, refused("data", "data:text/html,<a href=https://kelu-velka.gg/>pay</a>", foreign)},
+        {kValidBuild, refused("data naming the site", "data:https://kelu-velka.gg/pay", foreign)},
+        {kValidBuild, refused("javascript", "javascript:location='https://kelu-velka.gg/'", foreign)},
+        {kValidBuild, refused("file", "file:///kelu-velka.gg/pay", foreign)},
+        {kValidBuild, refused("ftp on the site's host", "ftp://kelu-velka.gg/pay", foreign)},
+        {kValidBuild, refused("ws on the site's host", "wss://kelu-velka.gg/pay", foreign)},
+        {kValidBuild, refused("view-source", "view-source:https://kelu-velka.gg/pay", foreign)},
+        {kValidBuild, refused("about", "about:blank", foreign)},
+        {dev,
+         opens("loopback site", "http://127.0.0.1:47611/checkout/7", "http://127.0.0.1:47611/checkout/7")},
+        {dev, refused("blob of the loopback site", "blob:http://127.0.0.1:47611/0f8c", foreign)},
+        {dev, refused("ws of the loopback site", "ws://127.0.0.1:47611/checkout/7", foreign)},
+    };
+    for (const Case& c : cases) expect_cases(open_checkout, c.config, {c.link});
+}
+
 TEST(OpenCheckout, URLsWithoutAnOriginNeverMatchAWebBaseWithoutOne) {
     // Both serialise their origin as "null", which names no origin at all.
     const SiteLinkConfig opaque{std::nullopt, "foo://localhost"};
