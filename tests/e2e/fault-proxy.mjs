@@ -20,7 +20,7 @@ import http from 'node:http';
 
 const ONE_MIB = 1024 * 1024;
 
-// The reply status texts of the faults answered here, as the platform's error body carries them.
+// The error codes of the replies the proxy answers itself, as the platform's error body carries them.
 const ERROR_CODES = { 429: 'rate_limited', 503: 'unavailable' };
 
 function readAll(stream) {
@@ -58,7 +58,7 @@ export async function startFaultProxy({ port, target, host = '127.0.0.1' }) {
   const targetUrl = new URL(target);
   if (!['127.0.0.1', 'localhost', '[::1]'].includes(targetUrl.hostname)) throw new Error(`not a loopback target: ${target}`);
   let rules = [];
-  // Every request that reached the proxy: {method, path, at (epoch ms), fault (or null)}.
+  // Every request that reached the proxy: {method, path, at (epoch ms), rule (the armed rule it met, or null)}.
   const arrivals = [];
   const upstream = new http.Agent({ keepAlive: true });
 
@@ -84,7 +84,7 @@ export async function startFaultProxy({ port, target, host = '127.0.0.1' }) {
     const rule = rules.find((r) => r.left > 0 && matches(r, req.method, path)) ?? null;
     if (rule) rule.left--;
     const fault = rule?.fault ?? null;
-    arrivals.push({ method: req.method, path, at: Date.now(), fault: rule?.name ?? null });
+    arrivals.push({ method: req.method, path, at: Date.now(), rule });
 
     if (fault?.reset === 'before') return req.socket.resetAndDestroy();
     if (fault?.status) {
@@ -122,8 +122,8 @@ export async function startFaultProxy({ port, target, host = '127.0.0.1' }) {
   return {
     origin: `http://${host}:${server.address().port}`,
     // Arms a fault; answers the rule, whose `left` tells how many more requests it will hit.
-    arm({ method, path, fault, times = Infinity, name = `${method} ${path} ${Object.keys(fault).join('+')}` }) {
-      const rule = { method, path, fault, left: times, name };
+    arm({ method, path, fault, times = Infinity }) {
+      const rule = { method, path, fault, left: times };
       rules.push(rule);
       return rule;
     },

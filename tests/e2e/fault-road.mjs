@@ -46,11 +46,11 @@ const POLL = /^\/v1\/me\/orders\/[^/]+$/;
 const FAVORITE = /^\/v1\/me\/favorites\/[^/]+$/;
 const RETRY_AFTER_S = 6;
 
-// The cases in the order the page meets them. `faults` are armed when the page pauses for the case (the
-// faults of the case before are dropped); `sent` says how often each request may reach the proxy
-// (`launcher`: a count, or [least, most]) and the stand-in (`platform`) while the case's faults are armed
-// (`label` names a route given by patterns);
-// a case that `keep`s the faults before it only runs its `after` on this side.
+// The cases in the order the page meets them. `faults` ([method, path, fault, times?]) are armed when the
+// page pauses for the case, and the faults of the case before are dropped; a case that `keep`s them only
+// runs its `after` on this side. `sent` says how often a request may reach the proxy (`launcher`: a count,
+// or [least, most]) and the stand-in (`platform`) from the case's pause to the next one; `label` names a
+// route given by patterns.
 const cases = {
   screens: [
     { name: 'catalog refresh wrong-typed', faults: [['GET', '/v1/servers', { body: eachWrongTyped(['status', 'region']) }]] },
@@ -213,12 +213,14 @@ try {
       }
       if (window.entry.after) tally.report(step, `${window.entry.name}: the runner's part ran`, window.afterOk, '');
     }
+    // What a whole start shows: the platform information asked again after the wrong-shaped one at start;
+    // the polls around the 429.
     if (step === 'account') {
       const platformReads = platform.log.slice(stepFrom.platform).filter((entry) => entry.path === '/v1/platform').length;
       tally.report(step, 'a failed platform-information read is asked again', platformReads >= 2, `${platformReads} reads`);
     } else {
       const polls = proxy.arrivals('GET', POLL);
-      const refusedAt = polls.findIndex((a) => a.fault?.includes('status'));
+      const refusedAt = polls.findIndex((a) => a.rule?.fault.status === 429);
       const gap = refusedAt >= 0 && polls[refusedAt + 1] ? polls[refusedAt + 1].at - polls[refusedAt].at : null;
       console.log(`# the poll after the 429 came ${gap} ms after it`);
       tally.report(step, `the poll after a 429 waits its Retry-After of ${RETRY_AFTER_S} s`,
