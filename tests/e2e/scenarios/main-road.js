@@ -15,12 +15,6 @@ const ctx = JSON.parse(context);
 //INCLUDE render.js
 //INCLUDE road-kit.js
 
-// React keeps its own copy of an input's value: set it through the element's own setter, then tell it.
-function typeInto(input, text) {
-  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, text);
-  input.dispatchEvent(new Event('input', { bubbles: true }));
-}
-
 const cards = () => [...document.querySelectorAll('article.kv-server')];
 const title = (card) => card.querySelector('.kv-server-title')?.textContent.trim() ?? '';
 const cardNamed = (name) => cards().find((card) => title(card) === name);
@@ -83,13 +77,13 @@ async function road() {
   check('the game filter leaves only that game\'s servers', minecraft, cards().map(title).join(', '));
   chips[0]?.click();
   const search = document.querySelector('.catalog-search input');
-  typeInto(search, ctx.search.text);
+  setField(search, ctx.search.text);
   const found = await until(() => {
     const names = cards().map(title);
     return names.length === 1 && names[0] === ctx.search.finds ? names : null;
   });
   check('search narrows the list to the matching server', found, cards().map(title).join(', '));
-  typeInto(search, '');
+  setField(search, '');
   await until(() => cards().length >= Object.keys(expected).length + 1);
 
   // A favourite.

@@ -11,6 +11,13 @@ const check = (name, ok, detail = '', extra = {}) => {
 
 //INCLUDE until.js
 
+// React keeps its own copy of a field's value: set it through the element's own setter, then tell it.
+function setField(element, value) {
+  const prototype = Object.getPrototypeOf(element);
+  Object.getOwnPropertyDescriptor(prototype, 'value').set.call(element, value);
+  element.dispatchEvent(new Event(element instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
+}
+
 async function invoke(cmd, args = {}) {
   const reply = JSON.parse(await channel.postMessage({ cmd, args }));
   if (!reply.ok) throw reply.error;
@@ -30,4 +37,12 @@ async function askRunner(ask) {
 }
 async function shot() {
   if (ctx.shots) await askRunner();
+}
+
+// Asks the runner for its next action (road-kit.mjs: `actions`) and waits until it is done: the runner
+// answers by moving the pointer over the window. Answers false when it never answered.
+async function pauseForRunner(ms = 20000) {
+  const before = pointerMoves;
+  await probe.postMessage({ op: 'rendered' });
+  return until(() => pointerMoves > before, ms);
 }

@@ -13,13 +13,6 @@ const ctx = JSON.parse(context);
 //INCLUDE render.js
 //INCLUDE road-kit.js
 
-// React keeps its own copy of a field's value: set it through the element's own setter, then tell it.
-function setField(element, value) {
-  const prototype = Object.getPrototypeOf(element);
-  Object.getOwnPropertyDescriptor(prototype, 'value').set.call(element, value);
-  element.dispatchEvent(new Event(element instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
-}
-
 const text = (locale, key) => ctx.texts[locale][key];
 const h1 = () => document.querySelector('main h1')?.textContent.trim() ?? '';
 const tabs = () => [...document.querySelectorAll('nav.kv-tabs .kv-tab')];
