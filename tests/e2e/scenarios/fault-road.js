@@ -61,10 +61,10 @@ let caseIndex = 0;
 async function armed(name, ms) {
   while (caseIndex < ctx.cases.length && ctx.cases[caseIndex] !== name) {
     caseIndex++;
-    await pauseForRunner(40000);
+    await askRunner(undefined, 40000);
   }
   caseIndex++;
-  const answered = caseIndex <= ctx.cases.length && (await pauseForRunner(ms));
+  const answered = caseIndex <= ctx.cases.length && (await askRunner(undefined, ms));
   check(`the runner armed "${name}"`, answered, caseIndex <= ctx.cases.length ? 'no answer' : 'the runner has no such case left');
   return answered;
 }

@@ -26,23 +26,16 @@ async function invoke(cmd, args = {}) {
 
 // The script asks the runner to act at a point through the probe's "rendered" report (`ask` names what:
 // a screenshot, an action; without it the runner takes the next of its own list) and waits until the
-// runner answers by moving the pointer. With ctx.shots the script stops at its screenshot points.
+// runner answers by moving the pointer (answers false when it never answered within ms). With ctx.shots
+// the script stops at its screenshot points.
 let pointerMoves = 0;
 window.addEventListener('mousemove', () => pointerMoves++, true);
-async function askRunner(ask) {
+async function askRunner(ask, ms = 20000) {
   const before = pointerMoves;
   await frames();
   await probe.postMessage(ask ? { op: 'rendered', ask } : { op: 'rendered' });
-  return until(() => pointerMoves > before, 20000);
+  return until(() => pointerMoves > before, ms);
 }
 async function shot() {
   if (ctx.shots) await askRunner();
-}
-
-// Asks the runner for its next action (road-kit.mjs: `actions`) and waits until it is done: the runner
-// answers by moving the pointer over the window. Answers false when it never answered.
-async function pauseForRunner(ms = 20000) {
-  const before = pointerMoves;
-  await probe.postMessage({ op: 'rendered' });
-  return until(() => pointerMoves > before, ms);
 }
