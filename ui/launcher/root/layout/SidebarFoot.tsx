@@ -22,12 +22,13 @@ export function SidebarFoot({ session, route }: SidebarFootProps) {
           type="button"
           className="side-profile side-profile-button"
           title={t('nav.profile')}
-          aria-label={t('nav.profile')}
           aria-current={route.name === 'profile' ? 'page' : undefined}
           onClick={() => session.go({ name: 'profile' })}
         >
           <Avatar name={me.displayName} src={me.avatarDataUrl ?? null} accent={me.profileAccent} size={32} />
-          <span className="side-profile-name">{me.displayName}</span>
+          <span className="side-profile-name">{me.displayName}</span>{' '}
+          {/* The name read out starts with the nickname shown, then says where the button leads. */}
+          <span className="kv-visually-hidden">{t('nav.profile')}</span>
         </button>
       ) : session.hasToken ? (
         <Button
