@@ -32,3 +32,16 @@ async function askRunner(ask, ms = 20000) {
 async function shot() {
   if (ctx.shots) await askRunner();
 }
+
+// A start's whole run: the page renders, then the step the runner named (ctx.step, a key of `steps`)
+// runs to its end; a step that throws is a failed check, not a lost start. Returns the probe's answer.
+async function runStep(steps) {
+  const rendered = await waitForFirstRender(probe);
+  check('the embedded page renders into #root', rendered, firstRenderStall);
+  try {
+    await steps[ctx.step]();
+  } catch (error) {
+    check(`step ${ctx.step} ran to its end`, false, error?.stack ?? JSON.stringify(error));
+  }
+  return { results, then: 'close' };
+}
