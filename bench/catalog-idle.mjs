@@ -8,9 +8,8 @@
 // picks for this machine), "compositing", "no-compositing"; several run interleaved. seconds: the span
 // measured, default 30, after a settling pause of 10 s once the catalog has rendered (latency probes
 // and late images of the first seconds are not idling).
-import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { delay, killGroup, privateHome } from '../tests/e2e/window-harness.mjs';
+import { delay, killGroup, privateHome, processes } from '../tests/e2e/window-harness.mjs';
 import { fullCatalogScript, median, renderingEnv, startOnDesktop, withStandIn } from './bench-kit.mjs';
 
 const buildDir = path.resolve(process.argv[2] ?? 'build');
@@ -28,19 +27,9 @@ const script = fullCatalogScript(size, 'wait');
 // {pid: {name, ticks}} of the processes in the group `pgid`.
 function groupCpu(pgid) {
   const found = {};
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-    } catch {
-      continue;
-    }
-    const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    // fields[0] is the state (field 3); pgrp is field 5, utime 14, stime 15.
-    if (Number(fields[2]) !== pgid) continue;
-    found[entry] = { name, ticks: Number(fields[11]) + Number(fields[12]) };
+  // utime and stime are fields 14 and 15 of the stat line.
+  for (const { pid, name, pgrp, fields } of processes()) {
+    if (pgrp === pgid) found[pid] = { name, ticks: Number(fields[11]) + Number(fields[12]) };
   }
   return found;
 }

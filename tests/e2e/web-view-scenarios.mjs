@@ -3,7 +3,7 @@
 // web base, and a web process that ends under the interface costs a reload, up to a budget, after which
 // the window says so in a native message and the launcher keeps running.
 import net from 'node:net';
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { installOpener } from './road-kit.mjs';
@@ -14,6 +14,7 @@ import {
   launcherEnv,
   privateHome,
   probeScript,
+  processes,
   readResults,
   startDisplay,
   startLauncher,
@@ -97,21 +98,9 @@ export async function noConnectionOfItsOwn(probe, guardMs, report) {
 
 // The web processes the launcher started (WebKit starts them as its own children).
 function webProcesses(launcherPid) {
-  const found = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-    } catch {
-      continue;
-    }
-    // "pid (comm) state ppid ...": the name may hold blanks and parentheses, so read from its last ")".
-    const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-    const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-    if (ppid === launcherPid && name.startsWith('WebKitWebProces')) found.push(Number(entry));
-  }
-  return found;
+  return processes()
+    .filter(({ name, ppid }) => ppid === launcherPid && name.startsWith('WebKitWebProces'))
+    .map(({ pid }) => pid);
 }
 
 export async function webProcessRecovery(probe, guardMs, report) {

@@ -1,7 +1,7 @@
 // What the window tests and the start-up benchmark share: a private X server, a private home for the
 // launcher, and running one launcher process in its own process group with a guard time.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -122,6 +122,27 @@ export function readResults(file) {
     .split('\n')
     .filter(Boolean)
     .map((line) => JSON.parse(line));
+}
+
+// The processes running now, each as {pid, name, ppid, pgrp, fields}: fields are the /proc stat fields
+// after the name, so fields[0] is the state (field 3), ppid field 4, pgrp 5, utime 14, stime 15. A process
+// that ends while it is read is left out.
+export function processes() {
+  const found = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    // "pid (comm) state ppid ...": the name may hold blanks and parentheses, so read from its last ")".
+    const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    found.push({ pid: Number(entry), name, ppid: Number(fields[1]), pgrp: Number(fields[2]), fields });
+  }
+  return found;
 }
 
 // Why a start did not end well, for the check "the process ends with exit code 0". A start the guard

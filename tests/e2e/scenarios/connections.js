@@ -8,12 +8,7 @@
 //   each refused, and one page of the web base that the opener gets, so that its log can be trusted.
 const ctx = JSON.parse(context);
 const probe = window.webkit.messageHandlers.velkaProbe;
-const results = [];
-// Each check also goes to the probe as it is written: a start the runner's guard ends shows how far it came.
-const check = (name, ok, detail = '') => {
-  results.push({ name, ok: Boolean(ok), detail: String(detail) });
-  probe.postMessage({ op: 'progress', name, ok: Boolean(ok) }).catch(() => {});
-};
+//INCLUDE checks.js
 const at = (name, scheme = 'http') => `${scheme}://127.0.0.1:${ctx.ports[name]}/`;
 
 //INCLUDE render.js

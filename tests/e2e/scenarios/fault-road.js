@@ -338,11 +338,4 @@ async function account() {
 
 const steps = { screens, account };
 
-const rendered = await waitForFirstRender(probe);
-check('the embedded page renders into #root', rendered, firstRenderStall);
-try {
-  await steps[ctx.step]();
-} catch (error) {
-  check(`step ${ctx.step} ran to its end`, false, error?.stack ?? JSON.stringify(error));
-}
-return { results, then: 'close' };
+return runStep(steps);

@@ -1,14 +1,7 @@
 // Shared by the road scenarios (included after render.js, whose `frames` it uses): the checks a start
-// reports, polling (until.js), the channel, and the screenshot points. Each scenario defines `probe`,
-// `channel` and `ctx` before it.
-const results = [];
-// Each check also goes to the probe as it is written (not awaited): a start the runner's guard ends
-// still shows how far its step came.
-const check = (name, ok, detail = '', extra = {}) => {
-  results.push({ name, ok: Boolean(ok), detail: ok ? '' : String(detail), ...extra });
-  probe.postMessage({ op: 'progress', name, ok: Boolean(ok) }).catch(() => {});
-};
-
+// reports (checks.js), polling (until.js), the channel, and the screenshot points. Each scenario
+// defines `probe`, `channel` and `ctx` before it.
+//INCLUDE checks.js
 //INCLUDE until.js
 
 // React keeps its own copy of a field's value: set it through the element's own setter, then tell it.
@@ -38,4 +31,17 @@ async function askRunner(ask, ms = 20000) {
 }
 async function shot() {
   if (ctx.shots) await askRunner();
+}
+
+// A start's whole run: the page renders, then the step the runner named (ctx.step, a key of `steps`)
+// runs to its end; a step that throws is a failed check, not a lost start. Returns the probe's answer.
+async function runStep(steps) {
+  const rendered = await waitForFirstRender(probe);
+  check('the embedded page renders into #root', rendered, firstRenderStall);
+  try {
+    await steps[ctx.step]();
+  } catch (error) {
+    check(`step ${ctx.step} ran to its end`, false, error?.stack ?? JSON.stringify(error));
+  }
+  return { results, then: 'close' };
 }

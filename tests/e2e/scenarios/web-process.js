@@ -5,12 +5,7 @@
 // the later web processes from outside. context: {locale, depth}.
 const ctx = JSON.parse(context);
 const probe = window.webkit.messageHandlers.velkaProbe;
-const results = [];
-// Each check also goes to the probe as it is written: a start the runner's guard ends shows how far it came.
-const check = (name, ok, detail = '') => {
-  results.push({ name, ok: Boolean(ok), detail: String(detail) });
-  probe.postMessage({ op: 'progress', name, ok: Boolean(ok) }).catch(() => {});
-};
+//INCLUDE checks.js
 
 //INCLUDE render.js
 //INCLUDE channel.js
