@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import { historyFixture } from '../../shared/history/historyFixture';
-import { serverFixture } from '../../shared/servers/serverFixture';
+import { serverDetailFixture, serverFixture } from '../../shared/servers/serverFixture';
 import { cartFixture, entitlementFixture, orderFixture, productFixture } from '../commerce/commerceFixtures';
 import { setLocale } from '../locale/localeStore';
 import { userFixture } from '../root/sessionFixture';
@@ -29,18 +29,7 @@ async function invalid(request: Promise<unknown>) {
 }
 
 const server = serverFixture();
-const detail = {
-  ...serverFixture({ id: 'srv-2', slug: 'rust-2' }),
-  description: 'About',
-  rules: 'Be nice',
-  requiredVersion: null,
-  mods: [],
-  wipe: null,
-  upcomingWipes: [],
-  connectInstructions: '',
-  address: null,
-  partnerName: null,
-};
+const detail = serverDetailFixture({ id: 'srv-2', slug: 'rust-2', description: 'About', rules: 'Be nice' });
 const news = {
   id: 'n1',
   slug: 'first',

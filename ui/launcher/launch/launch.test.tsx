@@ -1,7 +1,6 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ServerDetail } from '../../shared/contract/servers';
-import { serverFixture } from '../../shared/servers/serverFixture';
+import { serverDetailFixture, serverFixture } from '../../shared/servers/serverFixture';
 import type { LaunchOutcome } from '../bridge/commands';
 import { setLocale } from '../locale/localeStore';
 import { canQuickPlay, isPingable, isServerFull, launchEligibility, type EligibilityInput } from './eligibility';
@@ -242,23 +241,7 @@ describe('LaunchResult', () => {
   });
 });
 
-function detail(over: Partial<Omit<ServerDetail, 'status'>> & Parameters<typeof serverFixture>[0] = {}): ServerDetail {
-  const { status, ...rest } = over;
-  return {
-    ...serverFixture(over),
-    description: '',
-    rules: '',
-    requiredVersion: null,
-    mods: [],
-    wipe: null,
-    upcomingWipes: [],
-    connectInstructions: '',
-    address: null,
-    partnerName: null,
-    ...rest,
-    status: serverFixture({ status }).status,
-  };
-}
+const detail = serverDetailFixture;
 
 const signedOut = { me: null };
 const playButton = () => screen.getByRole('button', { name: /^(Play|Try anyway)$/ }) as HTMLButtonElement;

@@ -5,7 +5,7 @@ import type { Product } from '../../shared/contract/commerce';
 import type { ServerDetail } from '../../shared/contract/servers';
 import { historyFixture, measured, unmeasured } from '../../shared/history/historyFixture';
 import { formatWipeTime } from '../../shared/i18n/format';
-import { serverFixture } from '../../shared/servers/serverFixture';
+import { serverDetailFixture } from '../../shared/servers/serverFixture';
 import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { sessionFixture } from '../root/sessionFixture';
@@ -23,23 +23,8 @@ vi.mock('../bridge/inApp', () => ({ inApp: true }));
 
 const flush = () => act(async () => {});
 
-function detailFixture(
-  over: Partial<Omit<ServerDetail, 'status'>> & { status?: Partial<ServerDetail['status']> } = {},
-): ServerDetail {
-  const { status, ...rest } = over;
-  return {
-    ...serverFixture({ id: 'srv-1', slug: 'rust-main', name: 'Velka Rust | Main', status }),
-    description: 'Vanilla.\nNo rules against fun.',
-    rules: '',
-    requiredVersion: null,
-    mods: [],
-    wipe: null,
-    upcomingWipes: [],
-    connectInstructions: '',
-    address: null,
-    partnerName: null,
-    ...rest,
-  };
+function detailFixture(over: Parameters<typeof serverDetailFixture>[0] = {}): ServerDetail {
+  return serverDetailFixture({ name: 'Velka Rust | Main', description: 'Vanilla.\nNo rules against fun.', ...over });
 }
 
 function productFixture(over: Partial<Product> = {}): Product {

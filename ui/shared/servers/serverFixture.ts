@@ -1,4 +1,4 @@
-import type { ServerListItem, ServerStatus } from '../contract/servers';
+import type { ServerDetail, ServerListItem, ServerStatus } from '../contract/servers';
 
 // A valid list item for tests: a live, online Rust server; `status` overrides merge into the status.
 export function serverFixture(
@@ -34,5 +34,25 @@ export function serverFixture(
       queued: null,
       ...status,
     },
+  };
+}
+
+// A valid server page record for tests: the list item above with empty page fields; `status` merges as there.
+export function serverDetailFixture(
+  over: Partial<Omit<ServerDetail, 'status'>> & { status?: Partial<ServerStatus> } = {},
+): ServerDetail {
+  const { status, ...rest } = over;
+  return {
+    ...serverFixture({ status }),
+    description: '',
+    rules: '',
+    requiredVersion: null,
+    mods: [],
+    wipe: null,
+    upcomingWipes: [],
+    connectInstructions: '',
+    address: null,
+    partnerName: null,
+    ...rest,
   };
 }
