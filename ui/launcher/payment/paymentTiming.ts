@@ -14,15 +14,16 @@ export function pollDelay(elapsedMs: number): number {
   return elapsedMs < FAST_PHASE_MS ? FAST_POLL_MS : SLOW_POLL_MS;
 }
 
-// A platform that asks for a pause (429 with Retry-After) gets it, but one odd value must not park the
-// tracker for the rest of the hour.
+// A platform that asks for a pause (Retry-After on a 429 or a 503) gets it, but one odd value must not park
+// the tracker for the rest of the hour.
 export const MAX_RETRY_AFTER_MS = 60_000;
+const PAUSING_STATUSES = new Set([429, 503]);
 
 // The wait before the next poll: the usual one, or longer when the last failure asked for a pause; never
 // past the moment tracking gives up, where the last poll decides.
 export function nextPollDelay(elapsedMs: number, failure: unknown): number {
   let delay = pollDelay(elapsedMs);
-  if (failure instanceof ApiError && failure.status === 429 && failure.retryAfter !== undefined) {
+  if (failure instanceof ApiError && PAUSING_STATUSES.has(failure.status) && failure.retryAfter !== undefined) {
     delay = Math.max(delay, Math.min(failure.retryAfter * 1000, MAX_RETRY_AFTER_MS));
   }
   return Math.max(0, Math.min(delay, GIVE_UP_MS - elapsedMs));
