@@ -149,13 +149,14 @@ describe('paying', () => {
 
   // "Stop waiting" can end tracking while open_checkout is still waiting for the browser: the screen's
   // lists then load again for the new count, and the attempt's own reload comes on top, in either order.
+  // The platform empties the cart between the two, so only a reload made by whichever comes last shows it:
+  // when the attempt ends last, its reload must be the one of the lists as they are then.
   it.each(['tracking ends first', 'open_checkout returns first'])('the cart settles on its state when %s', async (order) => {
     let opened: (value: null) => void = () => {};
     native.openCheckout.mockReturnValue(new Promise((resolve) => (opened = resolve)));
     const { session, view } = await show();
     consent();
     await act(async () => fireEvent.click(payButton()!));
-    api.shop.cart.mockResolvedValue(cartFixture([]));
     const endTracking = async () => {
       view.rerender(<PurchasesScreen session={{ ...session, payment: { ...session.payment, settled: 1 } }} />);
       await flush();
@@ -164,13 +165,11 @@ describe('paying', () => {
       await act(async () => opened(null));
       await flush();
     };
-    if (order === 'tracking ends first') {
-      await endTracking();
-      await returnFromBrowser();
-    } else {
-      await returnFromBrowser();
-      await endTracking();
-    }
+    const [first, last] = order === 'tracking ends first' ? [endTracking, returnFromBrowser] : [returnFromBrowser, endTracking];
+    await first();
+    expect(screen.getByText('Chat tag')).toBeTruthy();
+    api.shop.cart.mockResolvedValue(cartFixture([]));
+    await last();
     expect(screen.queryByText('Loading…')).toBeNull();
     expect(screen.getByText(/^Your cart is empty\./)).toBeTruthy();
   });
