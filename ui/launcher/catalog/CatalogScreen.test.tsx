@@ -170,6 +170,30 @@ describe('cards', () => {
   });
 });
 
+// Through the client's own checks: what the contract allows is drawn.
+describe('replies the contract allows', () => {
+  it('draws recently played from launches with a null detail and a numeric time', async () => {
+    const launch = { serverId: 'a', serverSlug: 'alpha', serverName: 'Alpha', outcome: 'launch_requested' };
+    api.me.launches.mockImplementation(() =>
+      clientReplying([{ ...launch, detail: null, at: 1_767_000_000 }, { ...launch, serverId: 'b', serverName: 'Beta', detail: null }]).me.launches(),
+    );
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    const row = document.querySelector('.recent') as HTMLElement;
+    expect(within(row).getAllByRole('button').map((b) => b.textContent)).toEqual(['Alpha', 'Beta']);
+  });
+
+  it('reads a favourite mark and a restriction written as null as absent', async () => {
+    const reply = [{ ...servers[0], favorite: null, restricted: null }];
+    api.servers.list.mockImplementation(() => clientReplying(reply).servers.list());
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    const card = within(screen.getByText('Alpha').closest('article')!);
+    expect(card.getByRole('button', { name: 'Add to favorites' }).getAttribute('aria-pressed')).toBe('false');
+    expect(card.getByRole('button', { name: 'Play: Alpha' })).toBeTruthy();
+  });
+});
+
 describe('the saved copy', () => {
   const unavailable = new ApiError(503, 'unavailable', 'Down');
 

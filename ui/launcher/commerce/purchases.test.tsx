@@ -218,6 +218,25 @@ describe('cart', () => {
     expect(payButton()!.disabled).toBe(true);
   });
 
+  it('shows a total of nothing but offers no payment for it', async () => {
+    api.shop.cart.mockResolvedValue(cartFixture([{ product: productFixture({ priceCents: 0 }) }]));
+    await show();
+    consent();
+    expect(screen.getAllByText('€0.00')).toHaveLength(2);
+    expect(payButton()!.disabled).toBe(true);
+  });
+
+  it.each<[string, unknown]>([
+    ['a total', { ...cartFixture([{ product: vip }]), totalCents: -499 }],
+    ['a line', cartFixture([{ product: vip, lineTotalCents: -499 }])],
+  ])('takes a cart with %s below zero for an invalid response, with nothing to pay', async (_, reply) => {
+    api.shop.cart.mockImplementation(() => clientReplying(reply).shop.cart());
+    await show();
+    expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(payButton()).toBeNull();
+    expect(document.body.textContent).not.toMatch(/-€/);
+  });
+
   it('says nothing of closing or methods while the platform facts are unknown', async () => {
     await show({ paymentMethods: null });
     expect(screen.queryByText('Purchases are closed')).toBeNull();

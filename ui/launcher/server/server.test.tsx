@@ -166,6 +166,7 @@ describe('history card', () => {
     ['a list', []],
     ['wrong-typed figures', { ...historyFixture(measured(4)), summary: { peakPlayers: 'x', avgPlayers: 'y', uptimePct: 'z', sampleCount: 1, maxPlayers: null } }],
     ['wrong-typed points', { ...historyFixture(measured(4)), points: [{ at: 'x', players: 'many', samples: 'some' }] }],
+    ['figures below zero', { ...historyFixture(measured(4)), summary: { peakPlayers: -168, avgPlayers: -99.9, uptimePct: -100, sampleCount: 1, maxPlayers: null } }],
   ])('shows a history reply that is %s as an invalid response inside its card', async (_, reply) => {
     api.servers.history.mockImplementation(() => clientReplying(reply).servers.history('rust-main'));
     await open(detailFixture());
