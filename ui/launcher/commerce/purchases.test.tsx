@@ -257,12 +257,36 @@ describe('cart', () => {
     expect(api.shop.cart).toHaveBeenCalledTimes(1);
   });
 
-  it('names the product when a removal fails', async () => {
-    api.shop.removeItem.mockRejectedValue(new ApiError(0, 'network', 'x'));
+  it('names the product when the platform refuses a removal, and reads nothing again', async () => {
+    api.shop.removeItem.mockRejectedValue(new ApiError(409, 'cart_locked', 'The cart is being paid.'));
     await show();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Remove “Chat tag” from the cart' })));
-    expect(screen.getByRole('alert').textContent).toMatch(/^Couldn't remove “Chat tag” from the cart\. /);
+    expect(screen.getByRole('alert').textContent).toBe("Couldn't remove “Chat tag” from the cart. The cart is being paid.");
     expect(screen.getByText('Chat tag')).toBeTruthy();
+    expect(api.shop.cart).toHaveBeenCalledTimes(1);
+  });
+
+  // The platform may have removed the line before the reply was lost: the cart is read again, and the
+  // error stays only while the line does.
+  describe.each<[string, ApiError]>([
+    ['the connection dropped', new ApiError(0, 'network', 'x')],
+    ['the reply could not be read', new ApiError(400, 'bad_response', 'x')],
+    ['the reply was too large', new ApiError(400, 'response_too_large', 'x')],
+    ['the gateway timed out', new ApiError(504, 'http_error', 'x')],
+  ])('after a removal where %s', (_, failure) => {
+    it.each<[string, Parameters<typeof cartFixture>[0], string | null]>([
+      ['shows the line gone once the platform had removed it', [{ product: vip }], null],
+      ['keeps the line and names it when the platform had not', [{ product: vip }, { product: tag, quantity: 2 }], 'Chat tag'],
+    ])('%s', async (_, platformCart, still) => {
+      api.shop.removeItem.mockRejectedValue(failure);
+      await show();
+      api.shop.cart.mockResolvedValue(cartFixture(platformCart));
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Remove “Chat tag” from the cart' })));
+      await flush();
+      expect(api.shop.cart).toHaveBeenCalledTimes(2);
+      expect(screen.queryByText('Chat tag') !== null).toBe(still !== null);
+      expect(screen.queryByText(/^Couldn't remove “Chat tag” from the cart\. /) !== null).toBe(still !== null);
+    });
   });
 
   it('loads cart and history again when tracking ends', async () => {

@@ -1,4 +1,5 @@
 import { ApiError } from '../../shared/api/ApiError';
+import { isUnreadableReply } from '../../shared/api/outcome';
 import type { Order } from '../../shared/contract/commerce';
 
 // The provider's page is usually still loading at first, so the first look waits a moment; after five
@@ -37,10 +38,8 @@ export function isFinalHttpError(status: number): boolean {
 
 // A reply that could not be read (not JSON, over the size limit, not an order) says nothing about the
 // order: the next poll may read fine.
-const UNREADABLE_REPLY_CODES = new Set(['bad_response', 'response_too_large']);
-
 export function isFinalError(error: unknown): boolean {
-  return error instanceof ApiError && isFinalHttpError(error.status) && !UNREADABLE_REPLY_CODES.has(error.code);
+  return error instanceof ApiError && isFinalHttpError(error.status) && !isUnreadableReply(error);
 }
 
 // Only a record with a status can end tracking: an empty or odd reply is read as "not settled yet".
