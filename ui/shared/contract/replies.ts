@@ -3,12 +3,21 @@ import type { CurrentUser } from './account';
 import { AvatarDataUrl, Bio } from './account';
 import type { Cart, Entitlement, Order, Product } from './commerce';
 import { CheckoutReply } from './commerce';
-import { Currency, DeliveryStatus, HistoryRange, LinkedProvider, Locale, OrderKind, ProfileAccent } from './enums';
+import {
+  Currency,
+  DeliveryStatus,
+  HistoryRange,
+  LaunchRecordOutcome,
+  LinkedProvider,
+  Locale,
+  OrderKind,
+  ProfileAccent,
+} from './enums';
 import { NewsItem, NewsUnread } from './news';
 import type { PlatformInfo } from './platform';
 import { Cents, Count, Ratio, Time } from './primitives';
-import type { ServerDetail, ServerHistory } from './servers';
-import { HistorySummary, RecentLaunch, ServerListItem, ServerWipe, SlotMinutes } from './servers';
+import type { RecentLaunch, ServerDetail, ServerHistory } from './servers';
+import { HistorySummary, ServerListItem, ServerWipe, SlotMinutes } from './servers';
 
 // How the interface checks each platform reply before a screen draws or stores it. A field is checked, with
 // its type, nullability and range, when a screen draws it or the reply is kept whole (the catalog and news
@@ -132,6 +141,9 @@ const NewsItemReply = z.object({
   publishedAt: ParsableTime,
 });
 
+// The launch history has no record in the contract beyond what the interface reads of it.
+const RecentLaunchReply = record({ serverId: text, serverSlug: text, serverName: text, outcome: LaunchRecordOutcome });
+
 const PlatformInfoReply = record({
   paymentMethods: z.array(text),
   paymentProvider: maybeText,
@@ -155,7 +167,7 @@ export const recordReplies = {
 // catalog copy, so they are checked whole, as that copy is read back.
 export const listReplies = {
   servers: reads<ServerListItem>(ServerListItem),
-  launches: reads<RecentLaunch>(RecentLaunch),
+  launches: reads<RecentLaunch>(RecentLaunchReply),
   orders: reads<Order>(OrderReply),
   entitlements: reads<Entitlement>(EntitlementReply),
   products: reads<Product>(ProductReply),

@@ -127,12 +127,14 @@ export const ServerHistory = z.object({
 });
 export type ServerHistory = z.infer<typeof ServerHistory>;
 
-// The launch history item as the platform lists it (newest first). It has no record of its own in the
-// contract: these are the fields the interface reads, and whatever else an item carries is left unread.
+// The launch history item as the platform lists it (newest first): the reported launch record with the
+// server's slug and name and the time it was reported. The interface reads only the first four fields.
 export const RecentLaunch = z.object({
   serverId: z.string(),
   serverSlug: z.string(),
   serverName: z.string(),
   outcome: LaunchRecordOutcome,
+  detail: z.optional(z.nullable(z.string())),
+  at: z.optional(Time),
 });
 export type RecentLaunch = z.infer<typeof RecentLaunch>;
