@@ -141,9 +141,6 @@ const NewsItemReply = z.object({
   publishedAt: ParsableTime,
 });
 
-// The launch history has no record in the contract beyond what the interface reads of it.
-const RecentLaunchReply = record({ serverId: text, serverSlug: text, serverName: text, outcome: LaunchRecordOutcome });
-
 const PlatformInfoReply = record({
   paymentMethods: z.array(text),
   paymentProvider: maybeText,
@@ -167,7 +164,10 @@ export const recordReplies = {
 // catalog copy, so they are checked whole, as that copy is read back.
 export const listReplies = {
   servers: reads<ServerListItem>(ServerListItem),
-  launches: reads<RecentLaunch>(RecentLaunchReply),
+  // the four fields of a launch history item the interface reads
+  launches: reads<RecentLaunch>(
+    record({ serverId: text, serverSlug: text, serverName: text, outcome: LaunchRecordOutcome }),
+  ),
   orders: reads<Order>(OrderReply),
   entitlements: reads<Entitlement>(EntitlementReply),
   products: reads<Product>(ProductReply),
