@@ -11,8 +11,9 @@
 // Two launcher starts:
 //   "screens"  sign-in; wrong-typed catalog refresh and news (with the saved copies), a wrong-shaped news
 //              first load, wrong-typed history and products, non-list items and orders, resets before a
-//              cart and a favourite request, a checkout whose reply is lost after the platform created the
-//              order, payment tracking through an oversized poll reply and a 429 with Retry-After, a reset
+//              cart and a favourite request, resets after the stand-in answered a favourite and a cart
+//              removal (the screen reads back what the platform did), a checkout whose reply is lost after
+//              the platform created the order, payment tracking through an oversized poll reply and a 429 with Retry-After, a reset
 //              before a profile save, a save answered with a wrong-shaped record, and a wrong-shaped account
 //              record after a save
 //   "account"  a wrong-shaped account record and platform information at start
@@ -44,6 +45,7 @@ const wrapped = (list) => ({ data: list });
 
 const POLL = /^\/v1\/me\/orders\/[^/]+$/;
 const FAVORITE = /^\/v1\/me\/favorites\/[^/]+$/;
+const CART_LINE = /^\/v1\/cart\/items\/[^/]+$/;
 const RETRY_AFTER_S = 6;
 
 // The cases in the order the page meets them. `faults` ([method, path, fault, times?]) are armed when the
@@ -76,10 +78,22 @@ const cases = {
       faults: [['PUT', FAVORITE, { reset: 'before' }], ['DELETE', FAVORITE, { reset: 'before' }]],
       sent: [{ method: /^(PUT|DELETE)$/, path: FAVORITE, label: 'PUT or DELETE /v1/me/favorites/{id}', launcher: [1, 2], platform: 0 }],
     },
+    {
+      // The client may try a reset request again on a fresh connection: every try is reset after the
+      // stand-in did the work.
+      name: 'favourite reply lost after the platform made it',
+      faults: [['PUT', FAVORITE, { reset: 'after' }]],
+      sent: [{ method: 'PUT', path: FAVORITE, label: 'PUT /v1/me/favorites/{id}', launcher: [1, 2], platform: [1, 2] }],
+    },
     { name: 'items not a list', faults: [['GET', '/v1/me/entitlements', { body: wrapped }]] },
     { name: 'recovered', faults: [] },
     { name: 'orders not a list', faults: [['GET', '/v1/me/orders', { body: wrapped }]] },
     { name: 'recovered', faults: [] },
+    {
+      name: 'cart removal reply lost after the line was removed',
+      faults: [['DELETE', CART_LINE, { reset: 'after' }]],
+      sent: [{ method: 'DELETE', path: CART_LINE, label: 'DELETE /v1/cart/items/{id}', launcher: [1, 2], platform: [1, 2] }],
+    },
     {
       name: 'checkout reply lost after the order was made',
       faults: [['POST', '/v1/checkout', { reset: 'after' }]],
@@ -183,6 +197,7 @@ try {
           openPayment: texts['purchases.openPayment'],
           savedNews: texts['news.saved'].split('(')[0],
           favoriteError: texts['favorites.error'],
+          removeFailed: texts['purchases.removeFailed'],
           paid: texts['payment.paid'],
           testMode: texts['payment.testMode'],
         },

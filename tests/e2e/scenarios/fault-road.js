@@ -1,7 +1,9 @@
 // Bad platform replies and dropped connections through the real window, one launcher start per
 // `ctx.step` (the runner, fault-road.mjs, sits in front of the platform as a fault-injecting proxy):
-//   "screens"  sign in; then, case by case, the screens meet wrong-typed, wrong-shaped and lost replies, a
-//              checkout whose reply is lost, and payment tracking through an oversized and a refused poll
+//   "screens"  sign in; then, case by case, the screens meet wrong-typed, wrong-shaped and lost replies
+//              (writes whose reply is lost after the platform made them show the platform's state without a
+//              manual reload), a checkout whose reply is lost, and payment tracking through an oversized and
+//              a refused poll
 //   "account"  the account record and the platform information are wrong-shaped at start
 // At each case the page pauses until the runner has armed that case's faults (`ctx.cases` lists them in
 // order). Whatever a fault does, the window must never go blank, a screen must show its invalid-response
@@ -185,6 +187,18 @@ async function favourite() {
   const after = await settle(() => !cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-busy="true"]') &&
     cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-pressed]')?.getAttribute('aria-pressed'));
   check('favourite reset before forwarding: the heart keeps its state', after === before, `${before} -> ${after}`);
+
+  // The same request again; this time the stand-in adds the favourite and only its reply is lost. The
+  // catalog reads the list again and fills the heart, with no error left on show.
+  if (!(await armed('favourite reply lost after the platform made it'))) return;
+  const pressed = () => cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-pressed]')?.getAttribute('aria-pressed');
+  check('favourite reply lost: the heart starts empty', pressed() === 'false', pressed());
+  cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-pressed]')?.click();
+  const filled = await settle(() => pressed() === 'true' && !cardNamed(ctx.favorite)?.querySelector('.kv-icon-btn[aria-busy="true"]'));
+  checkNotBlank('favourite reply lost after the platform made it');
+  check('favourite reply lost after the platform made it: the heart shows the favourite without a reload', filled, pressed());
+  const left = [...document.querySelectorAll('main .kv-notice-danger')].find((n) => n.textContent.includes(expected));
+  check('favourite reply lost after the platform made it: no error is left on show', !left, left?.textContent);
 }
 
 async function items() {
@@ -261,8 +275,20 @@ async function profile() {
 async function checkout() {
   check('the purchases screen shows the payment form', await settle(() => document.querySelector('main .kv-check input[type=checkbox]')),
     describe(cartCard()));
-  cartCard()?.querySelector(`button[aria-label="Remove “${ctx.blockedTitle}” from the cart"]`)?.click();
-  await settle(() => !cartCard()?.querySelector('.kv-notice-warning'));
+  // The line the platform will not sell goes, but its reply is lost after the stand-in removed it: the cart
+  // is read again and shows the line gone, with no Remove button and no error for it.
+  const removeBlocked = () => cartCard()?.querySelector(`button[aria-label="Remove “${ctx.blockedTitle}” from the cart"]`);
+  if (!(await armed('cart removal reply lost after the line was removed'))) return;
+  check('cart removal reply lost: the line is in the cart first', removeBlocked(), describe(cartCard()));
+  removeBlocked()?.click();
+  const gone = await settle(() => !removeBlocked() && !cartCard()?.querySelector('.kv-notice-warning'));
+  checkNotBlank('cart removal reply lost after the line was removed');
+  check('cart removal reply lost after the line was removed: the cart shows the line gone without a reload',
+    gone && !cartCard()?.innerText.includes(ctx.blockedTitle), describe(cartCard()));
+  const removeError = text.removeFailed.split('{title}')[0];
+  check('cart removal reply lost after the line was removed: no removal error is left on show',
+    ![...(cartCard()?.querySelectorAll('.kv-notice-danger') ?? [])].some((n) => n.textContent.includes(removeError)),
+    describe(cartCard()));
 
   const rows = () => [...(history()?.querySelectorAll('tbody tr') ?? [])];
   const rowText = (row) => row.innerText.replace(/\s+/g, ' ');

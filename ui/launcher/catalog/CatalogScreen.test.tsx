@@ -158,6 +158,31 @@ describe('cards', () => {
     await act(async () => fail(new ApiError(409, 'conflict', 'Try later')));
     expect(screen.getByRole('alert').textContent).toContain('Alpha');
     expect(screen.getByRole('alert').textContent).toContain('Try later');
+    expect(api.servers.list).toHaveBeenCalledTimes(1);
+  });
+
+  // The platform may have made the change before the reply was lost: the list is read again, and the error
+  // stays only while the heart still differs from what was asked.
+  describe.each<[string, ApiError]>([
+    ['the connection dropped', new ApiError(0, 'network', 'x')],
+    ['the reply could not be read', new ApiError(400, 'bad_response', 'x')],
+    ['the gateway failed', new ApiError(502, 'http_error', 'x')],
+  ])('after a favourite request where %s', (_, failure) => {
+    it.each<[string, boolean]>([
+      ['fills the heart once the platform had added it', true],
+      ['leaves the heart empty and names the server when the platform had not', false],
+    ])('%s', async (_, added) => {
+      api.me.addFavorite.mockRejectedValue(failure);
+      render(<Harness session={sessionFixture()} />);
+      await flush();
+      api.servers.list.mockResolvedValue(servers.map((s) => ({ ...s, favorite: added && s.id === 'a' })));
+      const card = within(screen.getByText('Alpha').closest('article')!);
+      await act(async () => fireEvent.click(card.getByRole('button', { name: 'Add to favorites' })));
+      await flush();
+      expect(api.servers.list).toHaveBeenCalledTimes(2);
+      expect(card.getByRole('button', { name: added ? 'Remove from favorites' : 'Add to favorites' })).toBeTruthy();
+      expect(screen.queryByRole('alert')?.textContent ?? '').toMatch(added ? /^$/ : /^Couldn't .*Alpha/);
+    });
   });
 
   it('starts sign-in instead of a favourite request without an account', async () => {
@@ -167,6 +192,30 @@ describe('cards', () => {
     fireEvent.click(within(screen.getByText('Alpha').closest('article')!).getByRole('button', { name: 'Add to favorites' }));
     expect(signIn).toHaveBeenCalledTimes(1);
     expect(api.me.addFavorite).not.toHaveBeenCalled();
+  });
+});
+
+// Through the client's own checks: what the contract allows is drawn.
+describe('replies the contract allows', () => {
+  it('draws recently played from launches with a null detail and a numeric time', async () => {
+    const launch = { serverId: 'a', serverSlug: 'alpha', serverName: 'Alpha', outcome: 'launch_requested' };
+    api.me.launches.mockImplementation(() =>
+      clientReplying([{ ...launch, detail: null, at: 1_767_000_000 }, { ...launch, serverId: 'b', serverName: 'Beta', detail: null }]).me.launches(),
+    );
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    const row = document.querySelector('.recent') as HTMLElement;
+    expect(within(row).getAllByRole('button').map((b) => b.textContent)).toEqual(['Alpha', 'Beta']);
+  });
+
+  it('reads a favourite mark and a restriction written as null as absent', async () => {
+    const reply = [{ ...servers[0], favorite: null, restricted: null }];
+    api.servers.list.mockImplementation(() => clientReplying(reply).servers.list());
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    const card = within(screen.getByText('Alpha').closest('article')!);
+    expect(card.getByRole('button', { name: 'Add to favorites' }).getAttribute('aria-pressed')).toBe('false');
+    expect(card.getByRole('button', { name: 'Play: Alpha' })).toBeTruthy();
   });
 });
 
@@ -284,6 +333,21 @@ describe('FavoritesScreen', () => {
     await flush();
     expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
     expect(screen.queryByText('No favorites yet')).toBeNull();
+  });
+
+  it('reads the list again after a removal whose reply was lost, and drops the card the platform removed', async () => {
+    api.me.favorites.mockResolvedValue([serverFixture({ id: 'a', name: 'Alpha' }), serverFixture({ id: 'b', name: 'Beta' })]);
+    api.me.removeFavorite.mockRejectedValue(new ApiError(0, 'network', 'x'));
+    render(<FavoritesScreen session={sessionFixture()} />);
+    await flush();
+    api.me.favorites.mockResolvedValue([serverFixture({ id: 'b', name: 'Beta' })]);
+    const heart = within(screen.getByText('Alpha').closest('article')!).getByRole('button', { name: 'Remove from favorites' });
+    await act(async () => fireEvent.click(heart));
+    await flush();
+    expect(api.me.favorites).toHaveBeenCalledTimes(2);
+    expect(screen.queryByText('Alpha')).toBeNull();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByText('Beta')).toBeTruthy();
   });
 
   it('drops a removed favourite at once, without a reload', async () => {

@@ -34,8 +34,11 @@ export function CatalogScreen({ session, filters, setFilters }: CatalogScreenPro
 
   const saved = useSavedCatalog(list, unfiltered && filters.sort === 'recommended', locale);
 
-  const setFavorite = (serverId: string, favorite: boolean) =>
-    list.setData((current) => current?.map((s) => (s.id === serverId ? { ...s, favorite } : s)) ?? null);
+  // an unknown outcome reads the list again
+  const setFavorite = (serverId: string, favorite: boolean | null) =>
+    favorite === null
+      ? void list.reload()
+      : list.setData((current) => current?.map((s) => (s.id === serverId ? { ...s, favorite } : s)) ?? null);
 
   const reset = () => {
     setFilters(initialCatalogFilters);

@@ -19,9 +19,11 @@ function asFavorites(list: ServerListItem[]): ServerListItem[] {
 export function FavoritesScreen({ session }: FavoritesScreenProps) {
   const { t } = useLocale();
   const favorites = useResource(() => platformApi.me.favorites().then(asFavorites), [session.me?.id]);
-  // A removed favourite leaves at once; an addition cannot happen from this list.
-  const onFavoriteChange = (serverId: string, favorite: boolean) => {
-    if (!favorite) favorites.setData((list) => list?.filter((server) => server.id !== serverId) ?? null);
+  // A removed favourite leaves at once; an addition cannot happen from this list; an unknown outcome reads
+  // the list again.
+  const onFavoriteChange = (serverId: string, favorite: boolean | null) => {
+    if (favorite === null) void favorites.reload();
+    else if (!favorite) favorites.setData((list) => list?.filter((server) => server.id !== serverId) ?? null);
   };
   return (
     <>

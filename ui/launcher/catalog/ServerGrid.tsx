@@ -20,7 +20,7 @@ export interface ServerGridProps {
 }
 
 export function ServerGrid({ list, session, onFavoriteChange, saved = false }: ServerGridProps) {
-  const favorites = useFavoriteToggle(session, onFavoriteChange);
+  const favorites = useFavoriteToggle(session, onFavoriteChange, list);
   const launcher = useLauncher();
   const pings = usePings(list, !saved);
   const { go } = session;

@@ -68,7 +68,9 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
   );
 
   const content = (data: Cart) => {
-    const payable = agreed && immediate && data.problems.length === 0 && session.payment.pending === null;
+    // nothing is paid for a total of nothing
+    const payable =
+      agreed && immediate && data.totalCents > 0 && data.problems.length === 0 && session.payment.pending === null;
     return (
       <>
         <ul className="kv-stack" style={listStyle}>{data.items.map(line)}</ul>

@@ -20,7 +20,7 @@ export function PurchasesScreen({ session }: PurchasesScreenProps) {
   const { settled } = session.payment;
   const cart = useResource(() => platformApi.shop.cart(), [settled]);
   const orders = useResource(() => platformApi.me.orders(), [settled]);
-  const removal = useCartRemoval(cart.setData);
+  const removal = useCartRemoval(cart);
   const checkout = useCheckout(session, () => {
     void cart.reload();
     void orders.reload();

@@ -149,13 +149,14 @@ describe('paying', () => {
 
   // "Stop waiting" can end tracking while open_checkout is still waiting for the browser: the screen's
   // lists then load again for the new count, and the attempt's own reload comes on top, in either order.
+  // The platform empties the cart between the two, so only a reload made by whichever comes last shows it:
+  // when the attempt ends last, its reload must be the one of the lists as they are then.
   it.each(['tracking ends first', 'open_checkout returns first'])('the cart settles on its state when %s', async (order) => {
     let opened: (value: null) => void = () => {};
     native.openCheckout.mockReturnValue(new Promise((resolve) => (opened = resolve)));
     const { session, view } = await show();
     consent();
     await act(async () => fireEvent.click(payButton()!));
-    api.shop.cart.mockResolvedValue(cartFixture([]));
     const endTracking = async () => {
       view.rerender(<PurchasesScreen session={{ ...session, payment: { ...session.payment, settled: 1 } }} />);
       await flush();
@@ -164,13 +165,11 @@ describe('paying', () => {
       await act(async () => opened(null));
       await flush();
     };
-    if (order === 'tracking ends first') {
-      await endTracking();
-      await returnFromBrowser();
-    } else {
-      await returnFromBrowser();
-      await endTracking();
-    }
+    const [first, last] = order === 'tracking ends first' ? [endTracking, returnFromBrowser] : [returnFromBrowser, endTracking];
+    await first();
+    expect(screen.getByText('Chat tag')).toBeTruthy();
+    api.shop.cart.mockResolvedValue(cartFixture([]));
+    await last();
     expect(screen.queryByText('Loading…')).toBeNull();
     expect(screen.getByText(/^Your cart is empty\./)).toBeTruthy();
   });
@@ -219,6 +218,25 @@ describe('cart', () => {
     expect(payButton()!.disabled).toBe(true);
   });
 
+  it('shows a total of nothing but offers no payment for it', async () => {
+    api.shop.cart.mockResolvedValue(cartFixture([{ product: productFixture({ priceCents: 0 }) }]));
+    await show();
+    consent();
+    expect(screen.getAllByText('€0.00')).toHaveLength(2);
+    expect(payButton()!.disabled).toBe(true);
+  });
+
+  it.each<[string, unknown]>([
+    ['a total', { ...cartFixture([{ product: vip }]), totalCents: -499 }],
+    ['a line', cartFixture([{ product: vip, lineTotalCents: -499 }])],
+  ])('takes a cart with %s below zero for an invalid response, with nothing to pay', async (_, reply) => {
+    api.shop.cart.mockImplementation(() => clientReplying(reply).shop.cart());
+    await show();
+    expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
+    expect(payButton()).toBeNull();
+    expect(document.body.textContent).not.toMatch(/-€/);
+  });
+
   it('says nothing of closing or methods while the platform facts are unknown', async () => {
     await show({ paymentMethods: null });
     expect(screen.queryByText('Purchases are closed')).toBeNull();
@@ -239,12 +257,36 @@ describe('cart', () => {
     expect(api.shop.cart).toHaveBeenCalledTimes(1);
   });
 
-  it('names the product when a removal fails', async () => {
-    api.shop.removeItem.mockRejectedValue(new ApiError(0, 'network', 'x'));
+  it('names the product when the platform refuses a removal, and reads nothing again', async () => {
+    api.shop.removeItem.mockRejectedValue(new ApiError(409, 'cart_locked', 'The cart is being paid.'));
     await show();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Remove “Chat tag” from the cart' })));
-    expect(screen.getByRole('alert').textContent).toMatch(/^Couldn't remove “Chat tag” from the cart\. /);
+    expect(screen.getByRole('alert').textContent).toBe("Couldn't remove “Chat tag” from the cart. The cart is being paid.");
     expect(screen.getByText('Chat tag')).toBeTruthy();
+    expect(api.shop.cart).toHaveBeenCalledTimes(1);
+  });
+
+  // The platform may have removed the line before the reply was lost: the cart is read again, and the
+  // error stays only while the line does.
+  describe.each<[string, ApiError]>([
+    ['the connection dropped', new ApiError(0, 'network', 'x')],
+    ['the reply could not be read', new ApiError(400, 'bad_response', 'x')],
+    ['the reply was too large', new ApiError(400, 'response_too_large', 'x')],
+    ['the gateway timed out', new ApiError(504, 'http_error', 'x')],
+  ])('after a removal where %s', (_, failure) => {
+    it.each<[string, Parameters<typeof cartFixture>[0], string | null]>([
+      ['shows the line gone once the platform had removed it', [{ product: vip }], null],
+      ['keeps the line and names it when the platform had not', [{ product: vip }, { product: tag, quantity: 2 }], 'Chat tag'],
+    ])('%s', async (_, platformCart, still) => {
+      api.shop.removeItem.mockRejectedValue(failure);
+      await show();
+      api.shop.cart.mockResolvedValue(cartFixture(platformCart));
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Remove “Chat tag” from the cart' })));
+      await flush();
+      expect(api.shop.cart).toHaveBeenCalledTimes(2);
+      expect(screen.queryByText('Chat tag') !== null).toBe(still !== null);
+      expect(screen.queryByText(/^Couldn't remove “Chat tag” from the cart\. /) !== null).toBe(still !== null);
+    });
   });
 
   it('loads cart and history again when tracking ends', async () => {

@@ -54,7 +54,7 @@ export function LaunchPanel({ srv, session }: LaunchPanelProps) {
     online: srv.status.online,
     stale: srv.status.stale,
     maintenanceActive: srv.maintenance?.active === true,
-    restricted: srv.restricted !== undefined,
+    restricted: !!srv.restricted,
     inApp,
     detection: detectionFacts(det, srv.gameId),
   });

@@ -48,7 +48,7 @@ export function canQuickPlay(server: Server, inApp: boolean): boolean {
     s.online &&
     !s.stale &&
     !server.maintenance?.active &&
-    server.restricted === undefined &&
+    !server.restricted &&
     inApp
   );
 }

@@ -74,6 +74,7 @@ describe('quick play, full and pingable servers', () => {
     ['offline', { status: { online: false } }, false, false],
     ['under active maintenance', { maintenance: active }, false, true],
     ['restricted', { restricted: { code: 'B1', scope: 'server', endsAt: null } }, false, true],
+    ['with no restriction, written as null', { restricted: null }, true, true],
     ['without a live source', { status: { source: 'none' } }, false, false],
   ])('%s', (_, over, quick, pingable) => {
     const server = serverFixture(over);

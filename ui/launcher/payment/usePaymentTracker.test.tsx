@@ -143,14 +143,17 @@ describe('replies', () => {
     expect(result.current.result).toEqual({ kind: 'final', order: order('paid') });
   });
 
-  it.each<[string, number | undefined, number]>([
-    ['waits as long as a 429 asks', 20, 20_000],
-    ['keeps the usual 3 s when the pause asked for is shorter', 1, 3_000],
-    ['keeps the usual 3 s when the 429 names no pause', undefined, 3_000],
-    ['caps a long pause at a minute', 7_200, 60_000],
-  ])('%s', async (_, retryAfter, gap) => {
+  it.each<[string, number, number | undefined, number]>([
+    ['waits as long as a 429 asks', 429, 20, 20_000],
+    ['waits as long as a 503 asks', 503, 20, 20_000],
+    ['keeps the usual 3 s when the pause asked for is shorter', 429, 1, 3_000],
+    ['keeps the usual 3 s when the 429 names no pause', 429, undefined, 3_000],
+    ['keeps the usual 3 s when the 503 names no pause', 503, undefined, 3_000],
+    ['caps a long pause at a minute', 429, 7_200, 60_000],
+    ['caps a long pause of a 503 at a minute', 503, 7_200, 60_000],
+  ])('%s', async (_, status, retryAfter, gap) => {
     track();
-    api.me.order.mockRejectedValueOnce(new ApiError(429, 'rate_limited', 'x', undefined, retryAfter));
+    api.me.order.mockRejectedValueOnce(new ApiError(status, 'unavailable', 'x', undefined, retryAfter));
     await advance(2_000);
     expect(api.me.order).toHaveBeenCalledTimes(1);
     await advance(gap - 1);

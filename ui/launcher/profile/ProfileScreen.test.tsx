@@ -36,6 +36,13 @@ describe('ProfileScreen', () => {
     expect(screen.getByText('Profile saved. It is available on the website and in the launcher.')).toBeTruthy();
   });
 
+  it('reads optional fields written as null as absent', () => {
+    const me = { ...userFixture, bio: null, profileAccent: null, avatarDataUrl: null, restriction: null };
+    render(<ProfileScreen session={sessionFixture({ me })} />);
+    expect((screen.getByLabelText('About you') as HTMLTextAreaElement).value).toBe('');
+    expect(document.body.textContent).not.toMatch(/null/);
+  });
+
   it('shows the platform\'s own message when the save is refused', async () => {
     api.me.update.mockRejectedValue(new ApiError(400, 'validation_failed', 'Nickname is taken'));
     render(<ProfileScreen session={sessionFixture()} />);

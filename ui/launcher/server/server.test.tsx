@@ -8,13 +8,15 @@ import { formatWipeTime } from '../../shared/i18n/format';
 import { serverDetailFixture } from '../../shared/servers/serverFixture';
 import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
+import { cartFixture } from '../commerce/commerceFixtures';
 import { sessionFixture } from '../root/sessionFixture';
 import type { UiSession } from '../session/UiSession';
+import { errorText } from '../view/errors';
 import { ServerPage } from './ServerPage';
 
 const api = vi.hoisted(() => ({
   servers: { get: vi.fn(), history: vi.fn() },
-  shop: { products: vi.fn(), setItem: vi.fn() },
+  shop: { products: vi.fn(), setItem: vi.fn(), cart: vi.fn() },
 }));
 const native = vi.hoisted(() => ({ ping: vi.fn(), launch: vi.fn(), detectGames: vi.fn() }));
 vi.mock('../bridge/platformApi', () => ({ platformApi: api }));
@@ -60,7 +62,7 @@ async function open(srv: ServerDetail, session: UiSession = sessionFixture(offer
 
 beforeEach(() => {
   setLocale('en');
-  for (const fn of [api.servers.get, api.servers.history, api.shop.products, api.shop.setItem, ...Object.values(native)]) {
+  for (const fn of [api.servers.get, api.servers.history, ...Object.values(api.shop), ...Object.values(native)]) {
     fn.mockReset();
   }
   api.servers.history.mockResolvedValue(historyFixture(measured(4)));
@@ -166,6 +168,7 @@ describe('history card', () => {
     ['a list', []],
     ['wrong-typed figures', { ...historyFixture(measured(4)), summary: { peakPlayers: 'x', avgPlayers: 'y', uptimePct: 'z', sampleCount: 1, maxPlayers: null } }],
     ['wrong-typed points', { ...historyFixture(measured(4)), points: [{ at: 'x', players: 'many', samples: 'some' }] }],
+    ['figures below zero', { ...historyFixture(measured(4)), summary: { peakPlayers: -168, avgPlayers: -99.9, uptimePct: -100, sampleCount: 1, maxPlayers: null } }],
   ])('shows a history reply that is %s as an invalid response inside its card', async (_, reply) => {
     api.servers.history.mockImplementation(() => clientReplying(reply).servers.history('rust-main'));
     await open(detailFixture());
@@ -215,6 +218,42 @@ describe('server store', () => {
     expect(screen.getByRole('alert').textContent).toBe('This item is off sale');
     expect(addButton().disabled).toBe(false);
     expect(screen.queryByRole('button', { name: 'Go to cart' })).toBeNull();
+    expect(api.shop.cart).not.toHaveBeenCalled();
+  });
+
+  // The platform may have put the line there before the reply was lost: the cart is read to find out.
+  describe.each<[string, ApiError]>([
+    ['the connection dropped', new ApiError(0, 'network', 'x')],
+    ['the reply could not be read', new ApiError(400, 'bad_response', 'The reply could not be read')],
+  ])('after an add where %s', (_, failure) => {
+    it.each<[string, boolean]>([
+      ['counts the product as added when the cart holds it', true],
+      ['tells the failure when the cart does not', false],
+    ])('%s', async (_, inCart) => {
+      api.shop.setItem.mockRejectedValue(failure);
+      api.shop.cart.mockResolvedValue(cartFixture(inCart ? [{ product: productFixture() }] : []));
+      await open(detailFixture(), sessionFixture(offered));
+      fireEvent.click(addButton());
+      await flush();
+      expect(api.shop.cart).toHaveBeenCalledTimes(1);
+      expect(screen.queryByRole('button', { name: 'Go to cart' }) !== null).toBe(inCart);
+      expect(screen.queryByRole('alert')?.textContent ?? '').toBe(inCart ? '' : errorText(failure));
+    });
+  });
+
+  it('lets a later add win over the cart read after an earlier one of unknown outcome', async () => {
+    let readCart: (cart: unknown) => void = () => {};
+    api.shop.cart.mockReturnValue(new Promise((resolve) => (readCart = resolve)));
+    api.shop.setItem.mockRejectedValueOnce(new ApiError(0, 'network', 'x')).mockResolvedValueOnce({});
+    await open(detailFixture(), sessionFixture(offered));
+    const [vipButton, kitButton] = screen.getAllByRole('button', { name: 'Add to cart' });
+    fireEvent.click(vipButton);
+    await flush();
+    fireEvent.click(kitButton);
+    await flush();
+    await act(async () => readCart(cartFixture([{ product: productFixture() }])));
+    const inCart = screen.getAllByRole('button', { name: 'In cart' });
+    expect(inCart).toEqual([kitButton]);
   });
 
   it.each([

@@ -154,6 +154,36 @@ describe('useResource', () => {
     await act(async () => calls[1].resolve([5]));
     expect(result.current.data).toEqual([5]);
   });
+
+  // A reload after a write of unknown outcome may be read before a later write goes through; its answer
+  // must not undo that write on screen.
+  it('asks again when the data changes while a reload is on its way, and shows the newer answer', async () => {
+    const { loader, calls } = scriptedLoader<string[]>();
+    const { result } = renderHook(() => useResource(loader));
+    await flush();
+    await act(async () => calls[0].resolve(['a', 'b']));
+    act(() => void result.current.reload());
+    await flush();
+    act(() => result.current.setData((list) => list?.filter((id) => id !== 'b') ?? null));
+    expect(result.current.data).toEqual(['a']);
+    await flush();
+    expect(calls).toHaveLength(3);
+    await act(async () => calls[1].resolve(['a', 'b']));
+    expect(result.current.data).toEqual(['a']);
+    await act(async () => calls[2].resolve(['a']));
+    expect(result.current).toMatchObject({ data: ['a'], loading: false });
+  });
+
+  it('asks nothing when the data changes with no load on its way', async () => {
+    const { loader, calls } = scriptedLoader<string[]>();
+    const { result } = renderHook(() => useResource(loader));
+    await flush();
+    await act(async () => calls[0].resolve(['a', 'b']));
+    act(() => result.current.setData(['a']));
+    await flush();
+    expect(calls).toHaveLength(1);
+    expect(result.current.data).toEqual(['a']);
+  });
 });
 
 function stateOf<T>(over: Partial<ResourceState<T>>): ResourceState<T> {

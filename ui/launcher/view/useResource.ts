@@ -43,6 +43,8 @@ export function useResource<T>(
   const loaderRef = useRef(loader);
   loaderRef.current = loader;
   const counter = useRef(0);
+  // the number of the request whose loader is running, 0 when none is
+  const running = useRef(0);
   const [held, setHeld] = useState<Held<T>>({ data: null, error: null, loading: false, identity: null });
 
   const reload = useCallback((): Promise<void> => {
@@ -56,6 +58,7 @@ export function useResource<T>(
     return Promise.resolve().then(async () => {
       if (!isCurrent()) return;
       setHeld((prev) => ({ data: prev.identity === identity ? prev.data : null, error: null, loading: true, identity }));
+      running.current = request;
       try {
         const data = await loaderRef.current();
         if (isCurrent()) setHeld({ data, error: null, loading: false, identity });
@@ -67,9 +70,13 @@ export function useResource<T>(
           loading: false,
           identity,
         }));
+      } finally {
+        if (running.current === request) running.current = 0;
       }
     });
   }, [identity, enabled]);
+  const latestReload = useRef(reload);
+  latestReload.current = reload;
 
   useEffect(() => {
     void reload();
@@ -87,6 +94,9 @@ export function useResource<T>(
       const data = typeof next === 'function' ? (next as (c: T | null) => T | null)(prev.data) : next;
       return { ...prev, data };
     });
+    // A load on its way may have been read before this change (a reload after a write whose outcome was
+    // unknown, then another write that went through): ask again, so the newest answer is read after it.
+    if (running.current !== 0 && running.current === counter.current) void latestReload.current();
   }, []);
 
   if (held.identity !== identity) return { data: null, error: null, loading: enabled, reload, setData };

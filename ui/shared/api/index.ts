@@ -8,5 +8,6 @@ export {
   type ServerListFilters,
 } from './createApiClient';
 export { platformErrorFields, rejectionFields, type PlatformErrorFields } from './errorBody';
+export { isOutcomeUnknown, isUnreadableReply } from './outcome';
 export { queryString, type QueryParams } from './queryString';
 export type { HttpMethod, LocaleHeaders, Transport, TransportReply } from './transport';

@@ -1,6 +1,6 @@
 import { z } from 'zod/mini';
 import { LinkedProvider, Locale, ProfileAccent, Role } from './enums';
-import { Int, Time } from './primitives';
+import { Count, Time } from './primitives';
 
 export const LinkedAccount = z.object({
   provider: LinkedProvider,
@@ -13,10 +13,14 @@ export type LinkedAccount = z.infer<typeof LinkedAccount>;
 export const UserRestriction = z.object({
   // a platform-wide ban
   platform: z.nullable(z.object({ code: z.string(), endsAt: z.nullable(Time) })),
-  activeBans: Int,
+  activeBans: Count,
   hasHistory: z.boolean(),
 });
 export type UserRestriction = z.infer<typeof UserRestriction>;
+
+export const Bio = z.string().check(z.maxLength(160));
+// a data URL
+export const AvatarDataUrl = z.string().check(z.maxLength(87_407));
 
 export const CurrentUser = z.object({
   id: z.string(),
@@ -26,14 +30,14 @@ export const CurrentUser = z.object({
   locale: Locale,
   emailVerified: z.boolean(),
   mfaEnabled: z.boolean(),
-  passkeyCount: Int,
+  passkeyCount: Count,
   linkedAccounts: z.array(LinkedAccount),
   wipeEmails: z.boolean(),
   createdAt: Time,
-  bio: z.optional(z.string().check(z.maxLength(160))),
-  profileAccent: z.optional(ProfileAccent),
-  // a data URL
-  avatarDataUrl: z.optional(z.nullable(z.string().check(z.maxLength(87_407)))),
-  restriction: z.optional(UserRestriction),
+  // absent, or null as some platforms write an absent optional: both read as none
+  bio: z.optional(z.nullable(Bio)),
+  profileAccent: z.optional(z.nullable(ProfileAccent)),
+  avatarDataUrl: z.optional(z.nullable(AvatarDataUrl)),
+  restriction: z.optional(z.nullable(UserRestriction)),
 });
 export type CurrentUser = z.infer<typeof CurrentUser>;

@@ -11,7 +11,7 @@ import {
   PaymentMethod,
   ProductCategory,
 } from './enums';
-import { Cents, Int, Time } from './primitives';
+import { Cents, Count, Time } from './primitives';
 
 export const Product = z.object({
   id: z.string(),
@@ -26,7 +26,7 @@ export const Product = z.object({
   priceCents: Cents,
   currency: Currency,
   // null: permanent
-  durationDays: z.nullable(Int),
+  durationDays: z.nullable(Count),
   requiresSteam: z.boolean(),
   requiresLinkedAccount: z.nullable(LinkedProvider),
   available: z.boolean(),
@@ -37,7 +37,7 @@ export type Product = z.infer<typeof Product>;
 
 export const CartLine = z.object({
   productId: z.string(),
-  quantity: Int,
+  quantity: Count,
   product: Product,
   lineTotalCents: Cents,
 });
@@ -58,9 +58,9 @@ export type CheckoutReply = z.infer<typeof CheckoutReply>;
 export const OrderItem = z.object({
   title: z.string(),
   serverName: z.nullable(z.string()),
-  quantity: Int,
+  quantity: Count,
   unitPriceCents: Cents,
-  durationDays: z.nullable(Int),
+  durationDays: z.nullable(Count),
 });
 export type OrderItem = z.infer<typeof OrderItem>;
 
@@ -71,7 +71,7 @@ export const Delivery = z.object({
   id: z.string(),
   action: z.enum(['grant', 'revoke']),
   status: DeliveryStatus,
-  attempts: Int,
+  attempts: Count,
   lastError: z.nullable(z.string()),
   deliveredAt: z.nullable(Time),
   nextAttemptAt: z.nullable(Time),

@@ -1,6 +1,6 @@
 import { z } from 'zod/mini';
 import { GameId, Locale, NewsKind } from './enums';
-import { Int, Time } from './primitives';
+import { Count, Time } from './primitives';
 
 export const NewsItem = z.object({
   id: z.string(),
@@ -17,5 +17,5 @@ export const NewsItem = z.object({
 export type NewsItem = z.infer<typeof NewsItem>;
 
 // News published after `since` count as new.
-export const NewsUnread = z.object({ count: Int, since: Time });
+export const NewsUnread = z.object({ count: Count, since: Time });
 export type NewsUnread = z.infer<typeof NewsUnread>;

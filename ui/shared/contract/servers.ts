@@ -10,20 +10,20 @@ import {
   StatusSource,
   WipeSource,
 } from './enums';
-import { Int, Time } from './primitives';
+import { Amount, Count, Percent, Ratio, Time } from './primitives';
 
 export const ServerStatus = z.object({
   online: z.boolean(),
-  players: z.nullable(Int),
-  maxPlayers: z.nullable(Int),
+  players: z.nullable(Count),
+  maxPlayers: z.nullable(Count),
   version: z.nullable(z.string()),
   map: z.nullable(z.string()),
-  backendRttMs: z.nullable(z.number()),
+  backendRttMs: z.nullable(Amount),
   // null: the server has never been polled
   checkedAt: z.nullable(Time),
   stale: z.boolean(),
   source: StatusSource,
-  queued: z.nullable(Int),
+  queued: z.nullable(Count),
 });
 export type ServerStatus = z.infer<typeof ServerStatus>;
 
@@ -70,9 +70,9 @@ export const ServerListItem = z.object({
   wipeInfo: z.nullable(WipeInfo),
   maintenance: z.nullable(Maintenance),
   lang: Locale,
-  // present for a signed-in user only
-  favorite: z.optional(z.boolean()),
-  restricted: z.optional(ServerRestriction),
+  // present for a signed-in user only; a platform may write an absent one as null, which reads as absent
+  favorite: z.optional(z.nullable(z.boolean())),
+  restricted: z.optional(z.nullable(ServerRestriction)),
 });
 export type ServerListItem = z.infer<typeof ServerListItem>;
 
@@ -97,25 +97,28 @@ export type ServerDetail = z.infer<typeof ServerDetail>;
 
 export const HistoryPoint = z.object({
   at: Time,
-  players: z.nullable(Int),
-  maxPlayers: z.nullable(Int),
-  onlineRatio: z.nullable(z.number()),
-  samples: Int,
+  players: z.nullable(Count),
+  maxPlayers: z.nullable(Count),
+  onlineRatio: z.nullable(Ratio),
+  samples: Count,
 });
 export type HistoryPoint = z.infer<typeof HistoryPoint>;
 
 export const HistorySummary = z.object({
-  peakPlayers: z.nullable(Int),
-  avgPlayers: z.nullable(z.number()),
-  uptimePct: z.nullable(z.number()),
-  sampleCount: Int,
-  maxPlayers: z.nullable(Int),
+  peakPlayers: z.nullable(Count),
+  avgPlayers: z.nullable(Amount),
+  uptimePct: z.nullable(Percent),
+  sampleCount: Count,
+  maxPlayers: z.nullable(Count),
 });
 export type HistorySummary = z.infer<typeof HistorySummary>;
 
+// a slot's length: at least a minute
+export const SlotMinutes = z.int().check(z.positive());
+
 export const ServerHistory = z.object({
   range: HistoryRange,
-  bucketMinutes: Int,
+  bucketMinutes: SlotMinutes,
   from: Time,
   to: Time,
   isDemo: z.boolean(),
@@ -124,14 +127,14 @@ export const ServerHistory = z.object({
 });
 export type ServerHistory = z.infer<typeof ServerHistory>;
 
-// The launch history item as the platform lists it (newest first); the interface reads the first four
-// fields.
+// The launch history item as the platform lists it (newest first): the reported launch record with the
+// server's slug and name and the time it was reported. The interface reads only the first four fields.
 export const RecentLaunch = z.object({
   serverId: z.string(),
   serverSlug: z.string(),
   serverName: z.string(),
   outcome: LaunchRecordOutcome,
-  detail: z.optional(z.string()),
+  detail: z.optional(z.nullable(z.string())),
   at: z.optional(Time),
 });
 export type RecentLaunch = z.infer<typeof RecentLaunch>;

@@ -25,7 +25,7 @@ export function SidebarFoot({ session, route }: SidebarFootProps) {
           aria-current={route.name === 'profile' ? 'page' : undefined}
           onClick={() => session.go({ name: 'profile' })}
         >
-          <Avatar name={me.displayName} src={me.avatarDataUrl ?? null} accent={me.profileAccent} size={32} />
+          <Avatar name={me.displayName} src={me.avatarDataUrl ?? null} accent={me.profileAccent ?? undefined} size={32} />
           <span className="side-profile-name">{me.displayName}</span>{' '}
           {/* The name read out starts with the nickname shown, then says where the button leads. */}
           <span className="kv-visually-hidden">{t('nav.profile')}</span>
