@@ -4,16 +4,16 @@
 
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 namespace velka::desktop {
 
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 template <class Int>
-bool read_integer(const ordered_json& record, const char* key, Int& out) {
+bool read_integer(const json& record, const char* key, Int& out) {
     const auto it = record.find(key);
     // Floats are refused even when their value is whole: the file holds integers only.
     if (it == record.end() || !it->is_number_integer()) return false;
@@ -32,14 +32,14 @@ bool read_integer(const ordered_json& record, const char* key, Int& out) {
     return true;
 }
 
-bool read_bool(const ordered_json& record, const char* key, bool& out) {
+bool read_bool(const json& record, const char* key, bool& out) {
     const auto it = record.find(key);
     if (it == record.end() || !it->is_boolean()) return false;
     out = it->get<bool>();
     return true;
 }
 
-std::optional<WindowState> read_record(const ordered_json& record) {
+std::optional<WindowState> read_record(const json& record) {
     if (!record.is_object()) return std::nullopt;
     WindowState state;
     const bool complete =
@@ -82,12 +82,22 @@ std::string serialize_window_states(const WindowStates& states) {
 }
 
 std::optional<WindowStates> parse_window_states(std::string_view text) {
-    const ordered_json file = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // Read as json (sorted, keys found by a tree search) with the labels' order noted on the way:
+    // ordered_json finds each key by searching all the others, so a large foreign file would cost n^2.
+    std::vector<std::string> labels;
+    const auto note_label = [&labels](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1) labels.push_back(parsed.get<std::string>());
+        return true;
+    };
+    const json file = json::parse(text, note_label, /*allow_exceptions=*/false);
     if (!file.is_object()) return std::nullopt;
     WindowStates states;
     states.reserve(file.size());
-    for (const auto& [label, record] : file.items()) {
-        auto state = read_record(record);
+    // A label given twice takes the place of its first record.
+    std::unordered_set<std::string_view> placed;
+    for (const auto& label : labels) {
+        if (!placed.insert(label).second) continue;
+        auto state = read_record(file.find(label).value());
         if (!state) return std::nullopt;
         states.emplace_back(label, *state);
     }

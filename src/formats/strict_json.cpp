@@ -48,18 +48,19 @@ class StrictBuilder {
     bool start_object(std::size_t /*size*/) {
         if (!enter()) return false;
         open_.push_back(add_container(Json::value_t::object));
-        keys_.emplace_back();
+        objects_.emplace_back();
         return true;
     }
     bool key(string_t& name) {
-        if (!keys_.back().insert(name).second) {
+        if (!objects_.back().keys.insert(name).second) {
             return refuse(JsonError::Kind::duplicate_key, "duplicate key \"" + name + "\"");
         }
         pending_key_ = std::move(name);
         return true;
     }
     bool end_object() {
-        keys_.pop_back();
+        fill_object(open_.back()->template get_ref<typename Json::object_t&>(), objects_.back().members);
+        objects_.pop_back();
         return leave();
     }
     bool start_array(std::size_t /*size*/) {
@@ -110,7 +111,8 @@ class StrictBuilder {
     }
     Json* add_container(typename Json::value_t type) { return place(Json(type)); }
 
-    // Only the innermost open container ever grows, so the pointers to the open ones stay valid.
+    // Only the innermost open container ever grows, so the pointers to the open ones stay valid: an open
+    // object's members grow only while it is the innermost one.
     Json* place(Json&& value) {
         if (open_.empty()) {
             root_ = std::move(value);
@@ -122,13 +124,34 @@ class StrictBuilder {
             array.push_back(std::move(value));
             return &array.back();
         }
-        auto& object = parent.template get_ref<typename Json::object_t&>();
-        return &object.emplace(std::move(pending_key_), std::move(value)).first->second;
+        auto& members = objects_.back().members;
+        members.emplace_back(std::move(pending_key_), std::move(value));
+        return &members.back().second;
     }
+
+    // An object's members wait here until it closes. ordered_map finds a key by searching its whole
+    // vector (emplace does so for every member), and grows by copying its members, keys being const:
+    // both make an object of n members cost n^2. The keys are known to be distinct, so the object is
+    // sized once and filled by appending.
+    static void fill_object(typename Json::object_t& object,
+                            std::vector<std::pair<string_t, Json>>& members) {
+        if constexpr (requires { object.reserve(members.size()); }) {
+            object.reserve(members.size());
+            for (auto& [name, value] : members) object.emplace_back(std::move(name), std::move(value));
+        } else {
+            for (auto& [name, value] : members) object.emplace(std::move(name), std::move(value));
+        }
+    }
+
+    // An open object: the keys seen so far, and its members in text order.
+    struct OpenObject {
+        std::unordered_set<string_t> keys;
+        std::vector<std::pair<string_t, Json>> members;
+    };
 
     Json root_;
     std::vector<Json*> open_;
-    std::vector<std::unordered_set<string_t>> keys_;
+    std::vector<OpenObject> objects_;
     string_t pending_key_;
     std::optional<JsonError> error_;
     bool number_overflow_ = false;

@@ -40,11 +40,10 @@ using Slist = std::unique_ptr<curl_slist, SlistFree>;
 // Appends a copy of line; false when out of memory (the list stays as it was).
 bool append(Slist& list, const std::string& line);
 
-// GET, HEAD, PUT and DELETE: sending one twice has the effect of sending it once. libcurl sends a request
-// again by itself when the pooled connection it went out on dies before the first byte of the reply, and
-// again on the next pooled connection, though the server may well have received and acted on it. Only a
-// request of an idempotent method may go out a second time, and only when none of its bytes had been
-// written to the connection that failed; any other request goes out once.
+// GET, HEAD, PUT and DELETE: sending one twice has the effect of sending it once. A request that went out
+// on a pooled connection which then closed before the first byte of the reply (the server may have read
+// it, and acted on it, before it closed) goes out once more on a fresh connection only when its method
+// is one of these; any other request goes out once.
 bool is_idempotent(std::string_view method);
 
 // Sets everything the request asks for on a fresh (or reset) easy handle: method, body, headers (kept

@@ -43,9 +43,22 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         std::shared_ptr<HttpTransfer> transfer;
         std::vector<HttpHeader> head_lines;
         bool head_published = false;
+        // When the request's time is up, across a resend too.
+        std::chrono::steady_clock::time_point until;
         int sends = 0;  // times libcurl was about to send the request
         bool repeat_refused = false;
+        bool reused = false;   // the first send went out on a pooled connection
+        bool replied = false;  // some of the reply has arrived
+        bool resent = false;   // this is the request's second sending
         std::array<char, CURL_ERROR_SIZE> error{};
+
+        // Whether the request may go out once more after its connection failed: a pooled connection
+        // that the server closed just as the request went out (it kept the connection alive, then
+        // timed it out) is the one failure where the server is known not to have answered, and only an
+        // idempotent request may be sent twice when it may have acted on the first.
+        bool may_resend() const {
+            return !resent && reused && !replied && is_idempotent(transfer->request.method);
+        }
     };
 
     // Holds the engine's lock for one call into libcurl and what it sets off, then wakes the tasks whose
@@ -263,23 +276,39 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     // ---- transfers
 
     void begin(const std::shared_ptr<HttpTransfer>& transfer) {
-        {
-            std::lock_guard lock(transfer->mutex);
-            if (transfer->abandoned) return;
-        }
-        auto timeout = settings->total_timeout;
+        const auto now = std::chrono::steady_clock::now();
+        auto until = now + settings->total_timeout;
         if (const auto& deadline = transfer->request.deadline) {
-            const auto left = *deadline - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero()) {
+            if (*deadline <= now) {
                 fail_transfer(transfer,
                               {TransportErrorKind::sending_request, "deadline passed before sending", true});
                 return;
             }
-            timeout = std::min(timeout, std::chrono::ceil<std::chrono::milliseconds>(left));
+            until = std::min(until, *deadline);
+        }
+        send(transfer, until, false);
+    }
+
+    // One sending of the request, the second on a connection of its own.
+    void send(const std::shared_ptr<HttpTransfer>& transfer, std::chrono::steady_clock::time_point until,
+              bool again) {
+        {
+            std::lock_guard lock(transfer->mutex);
+            if (transfer->abandoned) return;
+        }
+        const auto timeout =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        // libcurl takes a time-out of 0 for none at all.
+        if (timeout <= std::chrono::milliseconds::zero()) {
+            fail_transfer(transfer,
+                          {TransportErrorKind::sending_request, "deadline passed before sending", true});
+            return;
         }
         auto entry = std::make_unique<Active>();
         entry->engine = this;
         entry->transfer = transfer;
+        entry->until = until;
+        entry->resent = again;
         entry->easy = take_easy();
         if (entry->easy == nullptr) {
             fail_transfer(transfer, {TransportErrorKind::other, "curl_easy_init failed"});
@@ -335,20 +364,25 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         set(CURLOPT_OPENSOCKETDATA, self);
         set(CURLOPT_CLOSESOCKETFUNCTION, &on_close_socket);
         set(CURLOPT_CLOSESOCKETDATA, self);
+        if (entry.resent) set(CURLOPT_FRESH_CONNECT, 1L);
         return result;
     }
 
-    // Called before each time libcurl sends the request, its own repeats included. A repeat goes ahead
-    // only for an idempotent method, once, and only when nothing of the first attempt was written (libcurl
-    // counts the bytes of the request it issued, across its repeats): the server then cannot have seen
-    // it. Otherwise the transfer fails as the connection failure it follows.
+    // Called before each time libcurl sends the request, its own repeats included. libcurl repeats a
+    // request whose pooled connection died before any reply byte, as many as five times and on whatever
+    // connection the pool gives next. One repeat goes ahead when it may (Active::may_resend) and libcurl
+    // made a connection for it; any other is refused, and finish() sends the request once more itself
+    // on a fresh connection when it may.
     static int on_before_send(void* user, char*, char*, int, int) {
         auto& entry = *static_cast<Active*>(user);
-        ++entry.sends;
-        if (entry.sends == 1) return CURL_PREREQFUNC_OK;
-        long written = 0;
-        if (curl_easy_getinfo(entry.easy, CURLINFO_REQUEST_SIZE, &written) != CURLE_OK) written = 1;
-        if (entry.sends == 2 && written == 0 && is_idempotent(entry.transfer->request.method)) {
+        long connects = 0;
+        if (curl_easy_getinfo(entry.easy, CURLINFO_NUM_CONNECTS, &connects) != CURLE_OK) connects = -1;
+        if (++entry.sends == 1) {
+            entry.reused = connects == 0;
+            return CURL_PREREQFUNC_OK;
+        }
+        if (entry.may_resend() && connects > 0) {
+            entry.resent = true;
             return CURL_PREREQFUNC_OK;
         }
         entry.repeat_refused = true;
@@ -358,6 +392,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
         auto& entry = *static_cast<Active*>(user);
         const std::size_t length = size * count;
+        entry.replied = true;
         entry.engine->take_header_line(entry, std::string_view(data, length));
         return length;
     }
@@ -365,6 +400,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
         auto& entry = *static_cast<Active*>(user);
         const std::size_t length = size * count;
+        entry.replied = true;
         HttpTransfer& transfer = *entry.transfer;
         {
             std::lock_guard lock(transfer.mutex);
@@ -431,7 +467,27 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
+    // Whether the failed transfer was the keep-alive race: libcurl itself took the failure for one when
+    // it tried to repeat the request; without that, a connection that failed or closed while the reply
+    // was awaited. A time-out is not: the request's time is spent.
+    static bool lost_to_closed_connection(const Active& entry, CURLcode code) {
+        if (entry.repeat_refused) return true;
+        return code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING;
+    }
+
+    // Sends the request again on a fresh connection, when it may go out once more and has time left.
+    bool resend(Active& entry, CURLcode code) {
+        if (code == CURLE_OK || !entry.may_resend() || !lost_to_closed_connection(entry, code)) return false;
+        if (entry.until <= std::chrono::steady_clock::now()) return false;
+        const std::shared_ptr<HttpTransfer> transfer = entry.transfer;
+        const auto until = entry.until;
+        release(entry);
+        send(transfer, until, true);
+        return true;
+    }
+
     void finish(Active& entry, CURLcode code) {
+        if (resend(entry, code)) return;
         HttpTransfer& transfer = *entry.transfer;
         {
             std::lock_guard lock(transfer.mutex);

@@ -2,8 +2,8 @@
 
 #include "core/supported_locale.hpp"
 #include "formats/api_routes.hpp"
+#include "formats/retry_after.hpp"
 #include "formats/strict_json.hpp"
-#include "net/retry_after.hpp"
 #include "session/bearer.hpp"
 #include "session/token_tasks.hpp"
 

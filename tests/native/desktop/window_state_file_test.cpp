@@ -103,6 +103,29 @@ TEST(WindowStateJson, ReadsWhatItWritesAndIgnoresExtraKeys) {
     EXPECT_EQ(read, (WindowStates{{"main", limits}, {"other", sample()}}));
 }
 
+// Files as large as the reader takes (1 MiB): thousands of records, and one record of about 100,000 keys
+// besides its own.
+TEST(WindowStateJson, ReadsALargeFileWholeInItsOrder) {
+    WindowStates many;
+    for (int i = 7000; i > 0; --i)
+        many.emplace_back("w" + std::to_string(i), i % 2 == 0 ? sample() : WindowState{});
+    std::string text = "{";
+    for (const auto& [label, state] : many) text += "\"" + label + "\":" + record_object(state).dump() + ",";
+    text.back() = '}';
+    ASSERT_LE(text.size(), kMaxWindowStateFileBytes);
+    EXPECT_EQ(parse_window_states(text), many);
+
+    std::string members;
+    for (int i = 100000; i > 0; --i) members += ",\"" + std::to_string(i) + "\":0";
+    std::string record = record_object(sample()).dump();
+    record.pop_back();
+    const std::string wide = "{\"main\":" + record + members + "}}";
+    ASSERT_LE(wide.size(), kMaxWindowStateFileBytes);
+    EXPECT_EQ(parse_window_states(wide), (WindowStates{{"main", sample()}}));
+    // The same members without a record around them: a foreign file, refused.
+    EXPECT_EQ(parse_window_states("{" + members.substr(1) + "}"), std::nullopt);
+}
+
 struct BadFile {
     const char* name;
     std::string text;

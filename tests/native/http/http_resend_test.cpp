@@ -1,12 +1,17 @@
 // A request whose connection dies before the reply: how often it reaches the server, and what the caller
-// hears. libcurl repeats a request on its own when a pooled connection dies before the first reply byte,
-// and goes on to the next pooled connection each time, though the server may have acted on every copy.
+// hears. A pooled connection that the server closes just as a request goes out on it (the keep-alive race)
+// costs an idempotent request one more sending on a fresh connection; nothing else is ever sent again.
 #include "http_test_helpers.hpp"
+#include "net/curl_request_options.hpp"
 
 #include <asio/experimental/awaitable_operators.hpp>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,17 +34,114 @@ asio::awaitable<std::size_t> fill_pool(HttpClient& client, const TestHttpServer&
     co_return static_cast<std::size_t>(a.status == 200) + (b.status == 200) + (c.status == 200);
 }
 
-TEST(HttpResend, ARequestThatWasWrittenIsNeverSentAgainWhateverItsMethod) {
-    struct Case {
-        std::string method;
-        bool with_body;
+struct MethodCase {
+    std::string method;
+    bool with_body;
+};
+
+const std::vector<MethodCase> kMethods = {
+    {"GET", false}, {"HEAD", false}, {"PUT", true},   {"DELETE", false},
+    {"POST", true}, {"POST", false}, {"PATCH", true},
+};
+
+HttpRequest request_for(const MethodCase& c, std::string url) {
+    HttpRequest request = get(std::move(url));
+    request.method = c.method;
+    if (c.with_body) request.body = HttpBody::json(R"({"item":1})");
+    return request;
+}
+
+std::string name_of(const MethodCase& c) {
+    return c.method + (c.with_body ? " with a body" : "");
+}
+
+// The arrivals of one target, in order.
+std::vector<test::RecordedRequest> arrivals(const TestHttpServer& server, const std::string& target) {
+    std::vector<test::RecordedRequest> found;
+    for (const auto& recorded : server.requests()) {
+        if (recorded.target == target) found.push_back(recorded);
+    }
+    return found;
+}
+
+// A server that keeps each connection alive after its first reply and, when the next request comes on
+// it, reads that request and closes the connection without a byte: as a server does whose idle time-out
+// ends just as the request arrives.
+// `answer` gives each connection's first reply.
+void close_kept_alive_connections(
+    TestHttpServer& server, std::function<Reply(const test::RecordedRequest&)> answer =
+                                [](const test::RecordedRequest&) { return Reply::text(200, "answered"); }) {
+    struct Seen {
+        std::mutex mutex;
+        std::map<std::size_t, int> requests;  // by connection
     };
-    const std::vector<Case> cases = {
-        {"POST", true},    {"POST", false}, {"PATCH", true}, {"PUT", true},
-        {"DELETE", false}, {"GET", false},  {"HEAD", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.method + (c.with_body ? " with a body" : ""));
+    server.set_handler([seen = std::make_shared<Seen>(), answer](const test::RecordedRequest& r) {
+        std::lock_guard lock(seen->mutex);
+        if (seen->requests[r.connection]++ > 0) return Reply::hang_up();
+        return answer(r);
+    });
+}
+
+TEST(HttpResend, AfterTheKeepAliveRaceOnlyIdempotentRequestsGoOutAgainOnAFreshConnection) {
+    for (const auto& c : kMethods) {
+        SCOPED_TRACE(name_of(c));
+        runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
+        TestHttpServer server;
+        close_kept_alive_connections(server);
+        const auto client = make_client();
+        ASSERT_EQ(run_on(rt, fetch(*client, get(server.url("/warm")))).status, 200);
+
+        const auto fetched = run_on(rt, fetch(*client, request_for(c, server.url("/race"))));
+
+        EXPECT_EQ(fetched.status, 200);
+        EXPECT_FALSE(fetched.send_error) << fetched.send_error->detail();
+        const auto seen = arrivals(server, "/race");
+        if (is_idempotent(c.method)) {
+            // Once on the kept-alive connection, closed under it, and once more on a connection of its own.
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[0].connection, 1u);
+            EXPECT_GT(seen[1].connection, 1u);
+        } else {
+            // Never on a pooled connection, so never caught by the race.
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_GT(seen[0].connection, 1u);
+        }
+        for (const auto& arrival : seen) EXPECT_EQ(arrival.method, c.method);
+    }
+}
+
+TEST(HttpResend, TheSecondSendingHasOnlyTheTimeTheFirstLeft) {
+    // With one pooled connection libcurl's own repeat goes out on a new one; with several it would take
+    // the next pooled one, and the client sends the request again itself.
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several pooled connections" : "one pooled connection");
+        runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
+        TestHttpServer server;
+        // The request sent again is never answered.
+        close_kept_alive_connections(server, [](const test::RecordedRequest& r) {
+            return r.target == "/race" ? Reply::stall() : Reply::text(200, "warm").trickle(1, 20ms);
+        });
+        const auto client = make_client();
+        if (several) {
+            ASSERT_EQ(run_on(rt, fill_pool(*client, server)), 3u);
+        } else {
+            ASSERT_EQ(run_on(rt, fetch(*client, get(server.url("/warm")))).status, 200);
+        }
+
+        HttpRequest request = get(server.url("/race"));
+        request.deadline = std::chrono::steady_clock::now() + 300ms;
+        // A fresh 20 s for the second sending would outlast the test's wait and fail it.
+        const auto fetched = run_on(rt, fetch(*client, std::move(request)));
+
+        ASSERT_TRUE(fetched.send_error);
+        EXPECT_TRUE(fetched.send_error->timed_out());
+        EXPECT_EQ(arrivals(server, "/race").size(), 2u);
+    }
+}
+
+TEST(HttpResend, AServerThatClosesEveryConnectionGetsARequestAtMostTwice) {
+    for (const auto& c : kMethods) {
+        SCOPED_TRACE(name_of(c));
         runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
         TestHttpServer server;
         // Read, then the connection closed without a byte of reply: whether the request was acted on is
@@ -52,23 +154,42 @@ TEST(HttpResend, ARequestThatWasWrittenIsNeverSentAgainWhateverItsMethod) {
         ASSERT_EQ(run_on(rt, fill_pool(*client, server)), 3u);
         ASSERT_EQ(server.connections(), 3u);
 
-        HttpRequest request = get(server.url("/write"));
-        request.method = c.method;
-        if (c.with_body) request.body = HttpBody::json(R"({"item":1})");
-        const auto fetched = run_on(rt, fetch(*client, std::move(request)));
+        const auto fetched = run_on(rt, fetch(*client, request_for(c, server.url("/write"))));
 
         ASSERT_TRUE(fetched.send_error) << "status " << fetched.status;
         EXPECT_EQ(fetched.send_error->kind(), TransportErrorKind::sending_request);
         EXPECT_EQ(map_transport_error(*fetched.send_error), errors::network());
-        std::size_t arrivals = 0;
-        for (const auto& recorded : server.requests()) {
-            if (recorded.target == "/write") {
-                EXPECT_EQ(recorded.method, c.method);
-                ++arrivals;
-            }
-        }
-        EXPECT_EQ(arrivals, 1u);
+        const auto seen = arrivals(server, "/write");
+        // An idempotent request: on a pooled connection, then once on a new one, and no more.
+        ASSERT_EQ(seen.size(), is_idempotent(c.method) ? 2u : 1u);
+        EXPECT_GT(seen.back().connection, 3u);
+        for (const auto& arrival : seen) EXPECT_EQ(arrival.method, c.method);
     }
+}
+
+TEST(HttpResend, ARequestOnAFreshConnectionOrWithAnyReplyIsNotSentAgain) {
+    runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
+    TestHttpServer server;
+    server.reply("/gone", Reply::hang_up());
+    // The head and part of the body, then the connection ends.
+    server.reply("/cut", Reply::text(200, "part").announce_length(100));
+    server.reply("/warm", Reply::text(200, "warm"));
+    const auto client = make_client();
+
+    // The client's first connection: the server cannot have closed it for being idle.
+    const auto first = run_on(rt, fetch(*client, get(server.url("/gone"))));
+    ASSERT_TRUE(first.send_error);
+    EXPECT_EQ(map_transport_error(*first.send_error), errors::network());
+    EXPECT_EQ(arrivals(server, "/gone").size(), 1u);
+
+    ASSERT_EQ(run_on(rt, fetch(*client, get(server.url("/warm")))).status, 200);
+    const auto cut = run_on(rt, fetch(*client, get(server.url("/cut"))));
+    EXPECT_EQ(cut.status, 200);
+    EXPECT_TRUE(cut.body_error);
+    const auto seen = arrivals(server, "/cut");
+    ASSERT_EQ(seen.size(), 1u);
+    // It did go out on the pooled connection.
+    EXPECT_EQ(seen[0].connection, arrivals(server, "/warm")[0].connection);
 }
 
 TEST(HttpResend, ARequestSentOnlyOnceStillGetsItsReplyAfterThePoolWasFilled) {

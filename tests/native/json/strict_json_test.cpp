@@ -141,6 +141,42 @@ TEST(StrictJson, OrderedReaderKeepsTheTextsKeyOrder) {
     EXPECT_EQ(to_json_text(*value), R"({"z":1,"a":{"y":2,"b":3}})");
 }
 
+// An object as large as a reply may be (1 MiB, about 100,000 members), its keys in descending order so
+// that sorting them would show, with a nested object of the same kind as its last member.
+std::string wide_object() {
+    std::string inner = "{";
+    for (int i = 99; i >= 0; --i)
+        inner += "\"" + std::to_string(i) + "\":" + std::to_string(i) + (i > 0 ? "," : "}");
+    std::string text = "{";
+    for (int i = 95000; i > 0; --i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i % 7) + ",";
+    return text + "\"inner\":" + inner + "}";
+}
+
+TEST(StrictJson, ReadsAnObjectOfAHundredThousandMembersInTextOrder) {
+    const std::string text = wide_object();
+    ASSERT_LE(text.size(), 1024u * 1024u);
+
+    auto ordered = parse_ordered_json_strict(text);
+    ASSERT_TRUE(ordered.ok()) << ordered.error().detail;
+    EXPECT_EQ(ordered->size(), 95001u);
+    EXPECT_EQ(to_json_text(*ordered), text);
+
+    auto sorted = parse_json_strict(text);
+    ASSERT_TRUE(sorted.ok()) << sorted.error().detail;
+    EXPECT_EQ(sorted->size(), 95001u);
+    EXPECT_EQ(sorted->begin().key(), "inner");
+    EXPECT_EQ((*sorted)["k95000"], 95000 % 7);
+
+    // A key given again anywhere, even as the very last member, still refuses the whole text.
+    for (const std::string& again :
+         {text.substr(0, text.size() - 1) + ",\"k1\":0}", text.substr(0, text.size() - 2) + ",\"0\":1}}"}) {
+        auto refused = parse_ordered_json_strict(again);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().kind, JsonError::Kind::duplicate_key);
+        EXPECT_EQ(parse_json_strict(again).error().kind, JsonError::Kind::duplicate_key);
+    }
+}
+
 TEST(StrictJson, WritersReplaceInvalidUtf8InsteadOfThrowing) {
     const nlohmann::json value = {{"k", std::string("a\xff"
                                                     "b")}};

@@ -1,4 +1,4 @@
-#include "net/retry_after.hpp"
+#include "formats/retry_after.hpp"
 
 #include <array>
 
@@ -125,9 +125,15 @@ std::optional<sys_seconds> rfc850_date(std::string_view text, system_clock::time
     read_time(cursor, fields);
     cursor.literal(" GMT");
     if (!cursor.at_end()) return std::nullopt;
+    // The one year with those last digits among the hundred that end 50 years from now: a later one
+    // would be more than 50 years ahead, an earlier one is not the latest.
     const int this_year = static_cast<int>(year_month_day{floor<days>(now)}.year());
     fields.year = this_year - this_year % 100 + two_digits;
-    if (fields.year > this_year + 50) fields.year -= 100;
+    if (fields.year > this_year + 50) {
+        fields.year -= 100;
+    } else if (fields.year <= this_year - 50) {
+        fields.year += 100;
+    }
     return to_time(fields);
 }
 
@@ -175,7 +181,10 @@ std::optional<std::uint32_t> retry_after_seconds(std::string_view value,
     if (!now) return std::nullopt;
     const auto date = parse_http_date(value, *now);
     if (!date) return std::nullopt;
-    const auto wait = ceil<seconds>(*date - *now);
+    // In whole seconds: a date may lie centuries away from now, further than the clock's count of
+    // nanoseconds reaches. The date is a whole second, so the wait rounded up is the date less the
+    // current second.
+    const seconds wait = *date - floor<seconds>(*now);
     if (wait <= seconds::zero()) return 0;
     if (wait >= seconds{kMaxRetryAfterSeconds}) return kMaxRetryAfterSeconds;
     return static_cast<std::uint32_t>(wait.count());

@@ -13,8 +13,9 @@ namespace velka::net {
 inline constexpr std::uint32_t kMaxRetryAfterSeconds = 3600;
 
 // The wait in whole seconds, at most kMaxRetryAfterSeconds: a delta-seconds value, or an HTTP-date
-// (preferred or either obsolete form) counted from `now` and rounded up, a date already past asking for
-// no wait. Nothing for any other text, and nothing for a date when there is no `now` to count from.
+// (preferred or either obsolete form, any year they can write) counted from `now` and rounded up, a date
+// already past asking for no wait. Nothing for any other text, and nothing for a date when there is no `now`
+// to count from.
 std::optional<std::uint32_t> retry_after_seconds(std::string_view value,
                                                  std::optional<std::chrono::system_clock::time_point> now);
 
