@@ -81,6 +81,14 @@ export const bridge = {
   checkUpdate: (): Promise<UpdateCheck> =>
     inApp ? call('check_update') : Promise.resolve({ ...PREVIEW_UPDATE_CHECK }),
 
+  // The avatar as WebP from its 256 x 256 RGBA pixels, for a web view that cannot write WebP itself (the
+  // preview's browser can). The pixels travel as standard base64.
+  encodeAvatar: (rgba: Uint8ClampedArray): Promise<string> => {
+    let binary = '';
+    for (const byte of rgba) binary += String.fromCharCode(byte);
+    return inApp ? call('encode_avatar', { rgba: btoa(binary) }) : previewOnly();
+  },
+
   // On success the launcher is replaced by the installer and no answer comes back.
   installUpdate: (): Promise<void> => (inApp ? call('install_update') : previewOnly()),
 
