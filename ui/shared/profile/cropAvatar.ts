@@ -24,9 +24,13 @@ export const browserPictureTools: PictureTools = {
   canvas: (side) => Object.assign(document.createElement('canvas'), { width: side, height: side }),
 };
 
+async function readBytes(file: Blob): Promise<Uint8Array> {
+  return new Uint8Array(await file.arrayBuffer());
+}
+
 // The picture's largest centred square, drawn at 256 x 256 and exported as a WebP data URL.
 export async function cropAvatar(file: Blob, tools: PictureTools = browserPictureTools): Promise<string> {
-  checkAvatarImage(new Uint8Array(await file.arrayBuffer()));
+  checkAvatarImage(await readBytes(file));
   const picture = await tools.decode(file);
   try {
     const { width, height } = picture;
