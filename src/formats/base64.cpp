@@ -1,18 +1,19 @@
 #include "formats/base64.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace velka::update {
 namespace {
 
 constexpr int kInvalid = -1;
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr std::array<int, 256> make_decoding_table() {
     std::array<int, 256> table{};
     table.fill(kInvalid);
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i) {
-        table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
     }
     return table;
 }
@@ -48,6 +49,21 @@ std::optional<Bytes> decode_base64(std::string_view text) {
         out.push_back(static_cast<std::uint8_t>(group >> 16));
         if (data_chars > 2) out.push_back(static_cast<std::uint8_t>(group >> 8));
         if (data_chars > 3) out.push_back(static_cast<std::uint8_t>(group));
+    }
+    return out;
+}
+
+std::string encode_base64(ByteView bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = static_cast<std::uint32_t>(bytes[at]) << 16;
+        if (count > 1) group |= static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+        if (count > 2) group |= bytes[at + 2];
+        for (std::size_t i = 0; i < 4; ++i) {
+            out += i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 63] : '=';
+        }
     }
     return out;
 }

@@ -105,9 +105,9 @@ std::string render_config_json(const AppConfig& c) {
 
 const std::vector<std::string_view>& application_commands() {
     static const std::vector<std::string_view> commands = {
-        "api_request",  "app_info",    "auth_status",    "cancel_sign_in", "check_update",
-        "detect_games", "diagnostics", "install_update", "launch_server",  "open_checkout",
-        "open_site",    "ping_server", "sign_in",        "sign_out",
+        "api_request",   "app_info",    "auth_status",   "cancel_sign_in", "check_update",
+        "detect_games",  "diagnostics", "encode_avatar", "install_update", "launch_server",
+        "open_checkout", "open_site",   "ping_server",   "sign_in",        "sign_out",
     };
     return commands;
 }

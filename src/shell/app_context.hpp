@@ -1,7 +1,7 @@
 #pragma once
 // The application context: the fixed record the window framework needs before it can run the launcher.
 // Product configuration (with its one window entry, the content security policy and the updater's
-// settings), package information, the permission identifiers of the 14 commands and the resolved
+// settings), package information, the permission identifiers of the 15 commands and the resolved
 // capability set. Everything here is fixed at build time; nothing is read from disk. The embedded
 // interface files are the other half of the context and live with the executable (app/asset_table.hpp).
 
@@ -66,10 +66,10 @@ struct AppContext {
     ResolvedCapability capability;
 };
 
-// The 14 commands the page may call, in name order.
+// The 15 commands the page may call, in name order.
 const std::vector<std::string_view>& application_commands();
 
-// "allow-" and "deny-" for each command, with "_" written "-" (28 identifiers).
+// "allow-" and "deny-" for each command, with "_" written "-" (30 identifiers).
 std::vector<std::string> command_permissions();
 
 // The configuration alone (the plug-ins are configured from it before the whole context is built).

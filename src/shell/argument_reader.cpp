@@ -1,8 +1,11 @@
 #include "shell/argument_reader.hpp"
 
+#include "formats/base64.hpp"
 #include "shell/json_type_mismatch.hpp"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace velka::shell {
 
@@ -50,9 +53,23 @@ std::optional<std::string> type_mismatch(ArgKind kind, const nlohmann::json& val
             return std::nullopt;
         case ArgKind::OptionalJson:
         case ArgKind::State:
+        case ArgKind::Base64Bytes:  // read_base64_bytes checks it
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+// The reasons follow the JSON reader's wording ("invalid type", "invalid value", "invalid length"). The
+// text itself is never echoed: it is a few hundred kilobytes.
+Result<std::vector<std::uint8_t>, std::string> read_base64_bytes(const ArgSpec& spec,
+                                                                 const nlohmann::json& value) {
+    const std::string expected = "standard base64 of " + std::to_string(spec.bytes) + " bytes";
+    if (!value.is_string()) return fail(describe_type_mismatch(value, expected));
+    auto decoded = update::decode_base64(value.get_ref<const std::string&>());
+    if (!decoded) return fail("invalid value: a string that is not standard base64, expected " + expected);
+    if (decoded->size() != spec.bytes)
+        return fail("invalid length " + std::to_string(decoded->size()) + ", expected " + expected);
+    return std::move(*decoded);
 }
 
 }  // namespace
@@ -66,10 +83,17 @@ Result<CommandArgs, ArgumentRefusal> read_arguments(std::string_view command, st
 
         const auto found = args.find(spec.key);  // end() as well when the arguments are not an object
         const bool absent = found == args.end();
-        if (spec.kind == ArgKind::Text) {
+        if (spec.kind == ArgKind::Text || spec.kind == ArgKind::Base64Bytes) {
             if (absent) return fail(missing_key(command, spec.key));
         } else if (absent || found->is_null()) {
             continue;  // an optional argument: absent and null both mean none
+        }
+
+        if (spec.kind == ArgKind::Base64Bytes) {
+            auto bytes = read_base64_bytes(spec, *found);
+            if (!bytes) return fail(invalid_args(command, spec.key, bytes.error()));
+            read.put(spec.key, nlohmann::json::binary(std::move(bytes).value()));
+            continue;
         }
 
         if (auto reason = type_mismatch(spec.kind, *found))

@@ -13,10 +13,21 @@ void CommandArgs::put(std::string_view key, nlohmann::json value) {
     values_[std::string(key)] = std::move(value);
 }
 
-const std::string& CommandArgs::text(std::string_view key) const {
-    const nlohmann::json* value = find(key);
+namespace {
+
+const nlohmann::json& required(const nlohmann::json* value, std::string_view key) {
     if (value == nullptr) throw std::logic_error("required argument was not read: " + std::string(key));
-    return value->get_ref<const std::string&>();
+    return *value;
+}
+
+}  // namespace
+
+const std::string& CommandArgs::text(std::string_view key) const {
+    return required(find(key), key).get_ref<const std::string&>();
+}
+
+const std::vector<std::uint8_t>& CommandArgs::bytes(std::string_view key) const {
+    return required(find(key), key).get_binary();
 }
 
 std::optional<std::string> CommandArgs::optional_text(std::string_view key) const {

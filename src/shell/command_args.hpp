@@ -4,10 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velka::shell {
 
@@ -17,11 +20,13 @@ enum class ArgKind {
     OptionalText,     // a JSON text; absent or null is none
     OptionalJson,     // any JSON value; absent or null is none
     OptionalTextMap,  // an object whose values are texts; absent or null is none
+    Base64Bytes,  // a required JSON text of standard base64 that decodes to exactly `ArgSpec::bytes` bytes
 };
 
 struct ArgSpec {
     std::string_view key;
     ArgKind kind;
+    std::size_t bytes = 0;  // Base64Bytes only
 };
 
 using TextMap = std::map<std::string, std::string>;
@@ -34,6 +39,8 @@ class CommandArgs {
     std::optional<std::string> optional_text(std::string_view key) const;
     std::optional<nlohmann::json> optional_json(std::string_view key) const;
     std::optional<TextMap> optional_text_map(std::string_view key) const;
+    // The decoded bytes of a Base64Bytes argument.
+    const std::vector<std::uint8_t>& bytes(std::string_view key) const;
 
     // Used by the reader only.
     void put(std::string_view key, nlohmann::json value);

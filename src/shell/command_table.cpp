@@ -8,6 +8,7 @@
 #include "session/sign_in.hpp"
 #include "shell/app_info.hpp"
 #include "shell/diagnostics.hpp"
+#include "shell/encode_avatar.hpp"
 #include "shell/site_links.hpp"
 #include "shell/unbuilt_command.hpp"
 #include "shell/update_commands.hpp"
@@ -35,6 +36,7 @@ constexpr ArgSpec kPingServerArgs[] = {kTokens, {"serverId", ArgKind::Text}};
 constexpr ArgSpec kOpenCheckoutArgs[] = {{"url", ArgKind::Text}};
 constexpr ArgSpec kLaunchServerArgs[] = {
     kTokens, {"serverId", ArgKind::Text}, {"locale", ArgKind::OptionalText}};
+constexpr ArgSpec kEncodeAvatarArgs[] = {{"rgba", ArgKind::Base64Bytes, kAvatarRgbaBytes}};
 constexpr std::span<const ArgSpec> kNoArgs{};
 
 constexpr ImmediateBody kAppInfo = [](AppState&, const CommandArgs&) -> CommandReply { return app_info(); };
@@ -77,7 +79,7 @@ constexpr TaskBody kCancelSignIn = [](AppState& state, CommandArgs args) -> asio
     return session::cancel_sign_in(*state.session);
 };
 
-constexpr std::array<CommandSpec, 14> kCommands = {{
+constexpr std::array<CommandSpec, 15> kCommands = {{
     {"sign_in", kSignInArgs, kSignIn},
     {"app_info", kNoArgs, kAppInfo},
     {"sign_out", kTokensOnly, kSignOut},
@@ -90,6 +92,7 @@ constexpr std::array<CommandSpec, 14> kCommands = {{
     {"check_update", kPendingOnly, TaskBody{&check_update_command}},
     {"open_checkout", kOpenCheckoutArgs, ImmediateBody{&open_checkout_command}},
     {"launch_server", kLaunchServerArgs, kLaunchServer},
+    {"encode_avatar", kEncodeAvatarArgs, TaskBody{&encode_avatar_command}},
     {"cancel_sign_in", kNoArgs, kCancelSignIn},
     {"install_update", kPendingOnly, TaskBody{&install_update_command}},
 }};

@@ -1,5 +1,5 @@
 #pragma once
-// The 14 commands the page may call: for each, how it runs, which arguments it reads (in that order)
+// The 15 commands the page may call: for each, how it runs, which arguments it reads (in that order)
 // and which function does the work. Adding or wiring a command touches only the table.
 
 #include "shell/app_state.hpp"

@@ -199,6 +199,7 @@ void ProbePlugin::window_created(platform::gtk::Application&, platform::gtk::Win
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+    g_signal_connect(view_, "run-file-chooser", G_CALLBACK(on_run_file_chooser), this);
     // Emission hooks see every request, also those the launcher's own handlers stop.
     for (const char* signal : {"decide-policy", "create", "context-menu"}) {
         g_signal_add_emission_hook(g_signal_lookup(signal, WEBKIT_TYPE_WEB_VIEW), 0, count_page_request, this,
@@ -238,6 +239,26 @@ gboolean ProbePlugin::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri
         {"uri", uri ? uri : ""},
         {"error", error ? error->message : ""}}.dump());
     return FALSE;
+}
+
+gboolean ProbePlugin::on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) {
+    auto& probe = *static_cast<ProbePlugin*>(self);
+    nlohmann::json mime_types = nlohmann::json::array();
+    const gchar* const* types = webkit_file_chooser_request_get_mime_types(request);
+    for (const gchar* const* type = types; type && *type; ++type) mime_types.push_back(*type);
+    probe.append(
+        nlohmann::json{{"event", "file-chooser"}, {"mimeTypes", mime_types}, {"files", probe.chosen_files_}}
+            .dump());
+    if (probe.chosen_files_.empty()) {
+        webkit_file_chooser_request_cancel(request);
+        return TRUE;
+    }
+    std::vector<const gchar*> paths;
+    for (const std::string& path : probe.chosen_files_) paths.push_back(path.c_str());
+    paths.push_back(nullptr);
+    webkit_file_chooser_request_select_files(request, paths.data());
+    probe.chosen_files_.clear();
+    return TRUE;
 }
 
 void ProbePlugin::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -346,6 +367,12 @@ gboolean ProbePlugin::on_probe_message(WebKitUserContentManager*, JSCValue* mess
         probe.append(nlohmann::json{
             {"event", "progress"}, {"name", request.value("name", "")}, {"ok", request.value("ok", false)}}
                          .dump());
+        reply_json(reply, message, true);
+    } else if (op == "chooseFiles") {
+        probe.chosen_files_.clear();
+        for (const auto& path : request.value("paths", nlohmann::json::array())) {
+            if (path.is_string()) probe.chosen_files_.push_back(path.get<std::string>());
+        }
         reply_json(reply, message, true);
     } else if (op == "move") {
         reply_json(reply, message, probe.click(request.value("x", 0), request.value("y", 0), 0));

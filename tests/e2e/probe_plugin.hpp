@@ -33,7 +33,10 @@
 // {op: "state"} (visible top-level windows, the view's address, new-window, navigation and context-menu
 // requests seen, whether developer extras are on), {op: "click", x, y, button} (a real pointer click at a
 // point of the view, so that the page sees a user gesture; {op: "move", x, y} only moves the pointer there)
-// and {op: "key", keys} (real key presses, xdotool's names: "ctrl+2", "Right"), and report {op: "rendered",
+// and {op: "key", keys} (real key presses, xdotool's names: "ctrl+2", "Right"), {op: "chooseFiles", paths}
+// (the files the next file chooser of the page gets, as if a person picked them in the dialog; a chooser
+// opened without them is cancelled, so that no dialog waits for anyone; each chooser appends
+// {"event":"file-chooser", "mimeTypes", "files"}), and report {op: "rendered",
 // ask} (ask, any JSON, is copied into the line: what the page wants the runner to do at that point) and {op:
 // "progress", name, ok} (appended as {"event":"progress"}: a check as the page writes it, so that a start the
 // runner's guard ends shows how far its script came).
@@ -59,6 +62,8 @@ class ProbePlugin final : public platform::gtk::Plugin {
                                    gpointer self);
     static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                           gpointer self);
+    static gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request,
+                                        gpointer self);
     static void on_script_done(GObject* view, GAsyncResult* result, gpointer self);
     static gboolean on_probe_message(WebKitUserContentManager* manager, JSCValue* message,
                                      WebKitScriptMessageReply* reply, gpointer self);
@@ -95,6 +100,8 @@ class ProbePlugin final : public platform::gtk::Plugin {
     bool mapped_ = false;
     bool on_screen_ = false;
     std::string last_window_record_;
+    // for the page's next file chooser (op "chooseFiles")
+    std::vector<std::string> chosen_files_;
 };
 
 }  // namespace velka::e2e

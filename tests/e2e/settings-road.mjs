@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Settings and the profile in the real window of a dev build, against the platform stand-in on the
 // build's own loopback port: the games found in the run's home folder, diagnostics reaching the stand-in,
-// a profile edit (nickname, bio and a PNG chosen through the file input) stored by the stand-in, a
+// a profile edit (nickname, bio, then a PNG and a JPEG chosen through the editor's picture button and the
+// web view's file chooser, each stored by the stand-in as a lossy WebP that libwebp's own tools read), a
 // language switch that every text follows and that survives a restart, and sign-out from Settings that
 // the next start remembers.
 //
@@ -12,14 +13,15 @@
 // the stand-in afterwards, so a new step is one more entry.
 //
 // Prints one line per check and a last line "settings road: P passed, F failed"; exits 1 on any failure.
-import { mkdirSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { IVANKA_ID } from '../../tools/dev-platform/data/accounts.mjs';
 import { account } from '../../tools/dev-platform/routes/api/world.mjs';
 import { launcherTexts, profileEditorTexts } from './launcher-texts.mjs';
 import { createTally, installOpener, installSteam, keyringWrapper, roadArguments, startStep } from './road-kit.mjs';
-import { privateHome, startDisplay } from './window-harness.mjs';
+import { privateHome, readResults, startDisplay } from './window-harness.mjs';
 
 const { buildDir, port, shotsDir } = roadArguments('settings-road.mjs');
 const probe = path.resolve(buildDir, 'velka-launcher-probe');
@@ -30,24 +32,58 @@ const origin = `http://127.0.0.1:${port}`;
 const profile = { displayName: 'Nova Ivanka', bio: 'Rust at night, Minecraft on Sundays.' };
 const signInPage = new RegExp(`^${origin}(/en|/es)?/launcher/authorize\\?`);
 const signInCount = (opened) => opened().filter((uri) => signInPage.test(uri)).length;
+const AVATAR_PREFIX = 'data:image/webp;base64,';
+
+// What libwebp's own tools (Debian's webp package) read in an avatar data URL: a lossy ("VP8 ") picture of
+// 256 x 256 that decodes whole.
+function webpFacts(avatar, file) {
+  if (typeof avatar !== 'string' || !avatar.startsWith(AVATAR_PREFIX) || avatar.length > 87_407) {
+    return { ok: false, detail: `not an avatar data URL within the limit: ${String(avatar).slice(0, 40)} (${avatar?.length})` };
+  }
+  writeFileSync(file, Buffer.from(avatar.slice(AVATAR_PREFIX.length), 'base64'));
+  const info = spawnSync('webpinfo', [file], { encoding: 'utf8' });
+  const decoded = spawnSync('dwebp', [file, '-pam', '-o', '/dev/null'], { encoding: 'utf8' });
+  const infoText = `${info.stdout}${info.stderr}`;
+  const decodeText = `${decoded.stdout}${decoded.stderr}`;
+  const ok = info.status === 0 && /Chunk VP8 {2}at offset/.test(infoText) && !/VP8L/.test(infoText) &&
+    /Width: 256\b/.test(infoText) && /Height: 256\b/.test(infoText) && /Format: Lossy/.test(infoText) &&
+    decoded.status === 0 && /Dimensions: 256 x 256\b.*Format: lossy/.test(decodeText);
+  return { ok, detail: `${avatar.length} characters; ${infoText.replace(/\s+/g, ' ')} | ${decodeText.replace(/\s+/g, ' ')}` };
+}
+
+const pictures = [
+  { kind: 'PNG', name: 'screenshot.png', size: '640x400', colours: '#2f8f6a-#f3e9a6' },
+  { kind: 'JPEG', name: 'photo.jpg', size: '480x720', colours: '#1d3557-#e9c46a' },
+];
 
 const steps = [
   {
     step: 'settings',
     lang: 'en_US.UTF-8',
     shots: ['settings-en.png', 'profile-saved.png', 'settings-uk.png'],
-    after({ platform, opened, checks }) {
+    after({ platform, opened }) {
       tally.report('settings', 'the sign-in page went to the system browser', signInCount(opened) === 1, opened().join(' '));
       const user = account(platform, IVANKA_ID)?.user ?? {};
       tally.report('settings', 'the stand-in stored the nickname and the bio',
         user.displayName === profile.displayName && user.bio === profile.bio, JSON.stringify({ ...user, avatarDataUrl: undefined }));
-      const avatar = user.avatarDataUrl ?? null;
-      if (checks.some((check) => check.name === 'this web view writes WebP')) {
-        tally.report('settings', 'the stand-in stored the picture as a WebP data URL within the account limit',
-          avatar?.startsWith('data:image/webp;base64,') && avatar.length <= 87_407, String(avatar).slice(0, 40));
-      } else {
-        tally.report('settings', 'the refused picture never reached the stand-in', avatar === null, String(avatar).slice(0, 40));
-      }
+      // What each save sent, in order; the stand-in keeps the last.
+      const sent = platform.log
+        .filter((entry) => entry.method === 'PATCH' && entry.path === '/v1/me')
+        .map((entry) => JSON.parse(entry.body).avatarDataUrl)
+        .filter((avatar) => avatar !== undefined);
+      tally.report('settings', 'one picture per save reached the stand-in, and it keeps the last',
+        sent.length === pictures.length && new Set(sent).size === sent.length && user.avatarDataUrl === sent.at(-1),
+        sent.map((avatar) => String(avatar).slice(0, 40)).join(' '));
+      pictures.forEach((picture, i) => {
+        const facts = webpFacts(sent[i], path.join(home.root, `avatar-${i}.webp`));
+        tally.report('settings', `the ${picture.kind} is stored as a WebP data URL within the account limit that libwebp decodes to a 256 × 256 lossy picture`,
+          facts.ok, facts.detail);
+      });
+      const choosers = readResults(path.join(home.root, 'settings.jsonl')).filter((line) => line.event === 'file-chooser');
+      tally.report('settings', 'each picture went through the web view\'s file chooser, offered JPEG, PNG and WebP',
+        choosers.length === pictures.length &&
+          choosers.every((c, i) => c.files[0] === pictures[i].path && c.mimeTypes.join() === 'image/jpeg,image/png,image/webp'),
+        JSON.stringify(choosers));
     },
   },
   { step: 'restart', lang: 'en_US.UTF-8', shots: ['welcome-after-sign-out.png'] },
@@ -69,6 +105,13 @@ try {
   const opened = installOpener(home);
   const steamPath = installSteam(home, ['rust']);
   mkdirSync(path.join(home.env.HOME, '.minecraft'));
+  // Two pictures a person might have: a PNG screenshot and a JPEG photo, neither of them square.
+  const picturesDir = path.join(home.env.HOME, 'Pictures');
+  mkdirSync(picturesDir);
+  for (const picture of pictures) {
+    picture.path = path.join(picturesDir, picture.name);
+    execFileSync('convert', ['-size', picture.size, `gradient:${picture.colours}`, '-fill', '#c0392b', '-draw', 'circle 320,200 320,90', picture.path]);
+  }
   const wrapper = keyringWrapper(home, probe);
   const context = {
     texts: launcherTexts(),
@@ -76,7 +119,8 @@ try {
     steamPath,
     games: ['Steam: found', 'Rust: installed', 'CS2: not installed', 'Minecraft: installed'],
     profile,
-    editor: profileEditorTexts('en', ['unsaved', 'photoError']),
+    editor: profileEditorTexts('en', ['photo']),
+    pictures,
     // the dev build carries no update endpoint
     updateNotice: 'settings.updatesNotConfigured',
   };

@@ -1,5 +1,5 @@
 // A page of another origin in the launcher's own view (the probe steps past the navigation refusal to put
-// it there) reaches the channel, but every call is refused, even one of the 14 commands.
+// it there) reaches the channel, but every call is refused, even one of the application's own commands.
 const probe = window.webkit.messageHandlers.velkaProbe;
 const elsewhere = `http://127.0.0.1:${JSON.parse(context).port}`;
 const results = [];
@@ -17,7 +17,7 @@ if (phase === 'app') {
 }
 
 check('the view now shows another origin', location.origin === elsewhere, location.href);
-for (const name of ['app_info', 'check_update', 'detect_games']) {
+for (const name of ['app_info', 'check_update', 'detect_games', 'encode_avatar']) {
   const reply = await call({ cmd: name, args: {} });
   check(`${name} from another origin is refused`,
     reply?.ok === false && reply.error === `Command ${name} not allowed by ACL`, JSON.stringify(reply));

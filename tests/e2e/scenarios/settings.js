@@ -1,11 +1,12 @@
 // Settings and the profile through the real window, one launcher start per `ctx.step`:
 //   "settings"   sign in through the browser; Settings lists the games of the fake home and diagnostics
-//                finds the stand-in; the profile editor saves a nickname, a bio and a PNG chosen through
-//                the file input; the language switched in Settings changes every text on screen
+//                finds the stand-in; the profile editor saves a nickname and a bio, then a PNG and a JPEG
+//                chosen through its picture button; the language switched in Settings changes every text
+//                on screen
 //   "restart"    the language chosen before is still in force; sign-out from Settings shows the welcome gate
 //   "signedOut"  a later start finds no session
 // ctx.texts holds the launcher's text tables by language (plain texts only), ctx.games the rows the
-// games card must show, ctx.profile the values to save.
+// games card must show, ctx.profile the values to save, ctx.pictures the picture files ({kind, path}) to choose.
 const probe = window.webkit.messageHandlers.velkaProbe;
 const channel = window.webkit.messageHandlers.velka;
 const ctx = JSON.parse(context);
@@ -83,33 +84,33 @@ async function settingsCards(locale) {
   await shot();
 }
 
-// A picture made on the spot, handed to the file input the way a file chooser does.
-async function choosePicture(input) {
-  const canvas = document.createElement('canvas');
-  canvas.width = 640;
-  canvas.height = 400;
-  const g = canvas.getContext('2d');
-  g.fillStyle = '#2f8f6a';
-  g.fillRect(0, 0, 640, 400);
-  g.fillStyle = '#f3e9a6';
-  g.beginPath();
-  g.arc(320, 200, 120, 0, Math.PI * 2);
-  g.fill();
-  const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
-  const files = new DataTransfer();
-  files.items.add(new File([blob], 'avatar.png', { type: 'image/png' }));
-  input.files = files.files;
-  input.dispatchEvent(new Event('change', { bubbles: true }));
+// A real click on the editor's own picture button opens the web view's file chooser, which the probe
+// answers with the runner's file, as a person picking it in the dialog would.
+async function chooseThroughButton(form, file) {
+  const button = buttonNamed(form, ctx.editor.photo);
+  button?.scrollIntoView({ block: 'center' });
+  await frames();
+  const box = button?.getBoundingClientRect();
+  const x = Math.round((box?.left ?? 0) + (box?.width ?? 0) / 2);
+  const y = Math.round((box?.top ?? 0) + (box?.height ?? 0) / 2);
+  const reachable = Boolean(button?.contains(document.elementFromPoint(x, y)));
+  check(`the picture button can be clicked (${file.kind})`, reachable, button ? `${x},${y}` : 'no button');
+  if (!reachable) return;
+  await probe.postMessage({ op: 'chooseFiles', paths: [file.path] });
+  await probe.postMessage({ op: 'click', x, y });
 }
 
-// Whether this web view can write WebP at all: WebKitGTK falls back to PNG, and the editor must then refuse
-// the picture with its processing message (the product's web view writes WebP).
+// Whether this web view writes WebP itself (WebKitGTK falls back to PNG, and the launcher's native side
+// encodes the picture); either way the avatar must come out as WebP.
 function writesWebp() {
   const canvas = document.createElement('canvas');
   canvas.width = 2;
   canvas.height = 2;
   return canvas.toDataURL('image/webp').startsWith('data:image/webp;base64,');
 }
+
+// An avatar picture that is on screen: the given source, decoded at 256 x 256.
+const shownAvatar = (img, src) => img?.getAttribute('src') === src && img.complete && img.naturalWidth === 256 && img.naturalHeight === 256;
 
 async function editProfile() {
   document.querySelector('.side-profile-button')?.click();
@@ -119,28 +120,32 @@ async function editProfile() {
   const [nameInput] = form.querySelectorAll('input.kv-input');
   setField(nameInput, ctx.profile.displayName);
   setField(form.querySelector('textarea'), ctx.profile.bio);
-  const webp = writesWebp();
-  check(`this web view ${webp ? 'writes' : 'cannot write'} WebP`, true);
-  await choosePicture(form.querySelector('input[type=file]'));
-  const processed = await until(() => !form.querySelector('fieldset').disabled && form.querySelector('.kv-profile-actions .kv-faint')?.textContent === ctx.editor.unsaved, 20000);
-  check('the chosen picture is processed', processed, form.querySelector('.kv-profile-actions')?.textContent);
-  const preview = () => document.querySelector('.kv-profile-identity .kv-avatar img')?.getAttribute('src') ?? '';
+  check(`this web view ${writesWebp() ? 'writes WebP itself' : 'cannot write WebP: the launcher encodes the avatar'}`, true);
+  const heroImage = () => document.querySelector('.kv-profile-identity .kv-avatar img');
   const notice = () => document.querySelector('.kv-profile [role=status] .kv-notice')?.textContent ?? '';
-  if (webp) {
-    check('the chosen PNG becomes a WebP avatar in the preview', preview().startsWith('data:image/webp;base64,'), notice());
-  } else {
-    check('without WebP the editor refuses the picture with its processing message and keeps the initials',
-      notice() === ctx.editor.photoError && preview() === '', `${notice()} ${preview().slice(0, 30)}`);
+  let saved = '';
+  // Each picture is chosen, shown and saved in turn; the runner reads what the stand-in received.
+  for (const file of ctx.pictures) {
+    const before = heroImage()?.getAttribute('src') ?? '';
+    await chooseThroughButton(form, file);
+    const made = await until(() => {
+      const src = heroImage()?.getAttribute('src') ?? '';
+      return src !== before && src.startsWith('data:image/webp;base64,') && shownAvatar(heroImage(), src) ? src : null;
+    }, 20000);
+    check(`the ${file.kind} chosen through the picture button becomes a WebP avatar in the preview`, made,
+      `${notice()} ${(heroImage()?.getAttribute('src') ?? '').slice(0, 40)}`);
+    if (!made) return;
+    form.querySelector('button[type=submit]').click();
+    const done = await until(() => document.querySelector('.kv-profile [role=status] .kv-notice-success'), 20000);
+    check(`saving the profile with the ${file.kind} reports success`, done, notice());
+    saved = made;
   }
-  form.querySelector('button[type=submit]').click();
-  const saved = await until(() => document.querySelector('.kv-profile [role=status] .kv-notice-success'), 20000);
-  check('saving the profile reports success', saved, notice());
   const sidebar = await until(() => {
     const button = document.querySelector('.side-profile-button');
-    const picture = Boolean(button?.querySelector('.kv-avatar img'));
-    return button?.querySelector('.side-profile-name')?.textContent === ctx.profile.displayName && picture === webp;
+    return button?.querySelector('.side-profile-name')?.textContent === ctx.profile.displayName &&
+      shownAvatar(button.querySelector('.kv-avatar img'), saved);
   });
-  check(`the sidebar shows the new nickname${webp ? ' and the picture' : ''}`, sidebar,
+  check('the sidebar shows the new nickname and the saved picture', sidebar,
     document.querySelector('.side-profile-button')?.innerHTML.slice(0, 300));
   await shot();
 }

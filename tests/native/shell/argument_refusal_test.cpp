@@ -1,6 +1,7 @@
 #include "dispatch_fixture.hpp"
 
 #include "core/command_error.hpp"
+#include "formats/base64.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,65 @@ TEST(ArgumentRefusal, AbsentAndMistypedArgumentsAreRefusedWithTheFrameworkText) 
     });
 }
 
+// The picture's pixels: standard base64 of exactly 256 x 256 x 4 bytes, nothing else.
+TEST(ArgumentRefusal, AvatarPixelsMustBeBase64OfExactlyOnePicture) {
+    const std::string prefix = "invalid args `rgba` for command `encode_avatar`: ";
+    const std::string expected = ", expected standard base64 of 262144 bytes";
+    const auto base64_of = [](std::size_t size) { return update::encode_base64(update::Bytes(size, 0x7f)); };
+    const std::string picture = base64_of(262'144);
+    expect_refusals({
+        {"absent", "encode_avatar", nlohmann::json::object(),
+         prefix + "command encode_avatar missing required key rgba"},
+        {"null", "encode_avatar", {{"rgba", nullptr}}, prefix + "invalid type: null" + expected},
+        {"a number", "encode_avatar", {{"rgba", 5}}, prefix + "invalid type: integer `5`" + expected},
+        {"a list of bytes",
+         "encode_avatar",
+         {{"rgba", {1, 2, 3, 4}}},
+         prefix + "invalid type: sequence" + expected},
+        {"an object",
+         "encode_avatar",
+         {{"rgba", {{"data", picture}}}},
+         prefix + "invalid type: map" + expected},
+        {"the URL-safe alphabet",
+         "encode_avatar",
+         {{"rgba", "-_-_" + picture.substr(4)}},
+         prefix + "invalid value: a string that is not standard base64" + expected},
+        {"padding left out",
+         "encode_avatar",
+         {{"rgba", "AAA"}},
+         prefix + "invalid value: a string that is not standard base64" + expected},
+        {"two pictures joined",
+         "encode_avatar",
+         {{"rgba", picture + picture}},
+         prefix + "invalid value: a string that is not standard base64" + expected},
+        {"a line break",
+         "encode_avatar",
+         {{"rgba", picture.substr(0, 76) + "\n" + picture.substr(76)}},
+         prefix + "invalid value: a string that is not standard base64" + expected},
+        {"a data URL",
+         "encode_avatar",
+         {{"rgba", "data:application/octet-stream;base64," + picture}},
+         prefix + "invalid value: a string that is not standard base64" + expected},
+        {"empty", "encode_avatar", {{"rgba", ""}}, prefix + "invalid length 0" + expected},
+        {"one byte short",
+         "encode_avatar",
+         {{"rgba", base64_of(262'143)}},
+         prefix + "invalid length 262143" + expected},
+        {"one byte over",
+         "encode_avatar",
+         {{"rgba", base64_of(262'145)}},
+         prefix + "invalid length 262145" + expected},
+        {"RGB without alpha",
+         "encode_avatar",
+         {{"rgba", base64_of(196'608)}},
+         prefix + "invalid length 196608" + expected},
+        {"twice the picture",
+         "encode_avatar",
+         {{"rgba", base64_of(524'288)}},
+         prefix + "invalid length 524288" + expected},
+    });
+}
+
 TEST(ArgumentRefusal, TheFirstBadArgumentInTheCommandsOrderDecides) {
     expect_refusals({
         {"method absent wins over a bad path",
@@ -117,6 +177,8 @@ TEST(ArgumentRefusal, ABytesPayloadIsRefusedAtTheFirstArgumentReadFromIt) {
              "command api_request expected a value for key method but the IPC call used a bytes payload"},
             {"optional argument", "sign_in", nlohmann::json::object(),
              "command sign_in expected a value for key locale but the IPC call used a bytes payload"},
+            {"the picture's pixels", "encode_avatar", nlohmann::json::object(),
+             "command encode_avatar expected a value for key rgba but the IPC call used a bytes payload"},
         },
         /*bytes_payload=*/true);
 }

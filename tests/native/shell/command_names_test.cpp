@@ -1,5 +1,7 @@
 #include "dispatch_fixture.hpp"
 
+#include "formats/base64.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,7 @@ using testing::DispatchFixture;
 
 // Every name is called with the arguments it needs, so that a recognised call is answered by the
 // command rather than refused; an unrecognised one must get no answer at all.
-TEST(CommandNames, OnlyTheFourteenWholeNamesAreHandled) {
+TEST(CommandNames, OnlyTheFifteenWholeNamesAreHandled) {
     struct Case {
         std::string name;
         bool handled;
@@ -30,6 +32,7 @@ TEST(CommandNames, OnlyTheFourteenWholeNamesAreHandled) {
         {"check_update", true},
         {"open_checkout", true},
         {"launch_server", true},
+        {"encode_avatar", true},
         {"cancel_sign_in", true},
         {"install_update", true},
         // Lengths around the accepted range.
@@ -39,6 +42,7 @@ TEST(CommandNames, OnlyTheFourteenWholeNamesAreHandled) {
         {"cancel_sign_ix", false},   // 14, no such name
         {"cancel_sign_in_", false},  // 15
         {"install_updates", false},  // 15
+        {"encode_avatars", false},   // 14, no such name
         // Near misses of the right length or one off.
         {"app_infox", false},
         {"sign_ou", false},
@@ -54,8 +58,11 @@ TEST(CommandNames, OnlyTheFourteenWholeNamesAreHandled) {
         {"app_info__", false},
     };
     DispatchFixture fixture;
-    const nlohmann::json args = {
-        {"path", "/"}, {"url", "https://x.test/"}, {"serverId", "s"}, {"method", "GET"}};
+    const nlohmann::json args = {{"path", "/"},
+                                 {"url", "https://x.test/"},
+                                 {"serverId", "s"},
+                                 {"method", "GET"},
+                                 {"rgba", update::encode_base64(update::Bytes(262'144, 0))}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto call = fixture.call(c.name, args);

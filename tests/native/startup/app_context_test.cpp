@@ -21,7 +21,7 @@ TEST(AppContext, CapabilityGrantsExactlyTheDispatchersCommandsToMainOnly) {
     for (const CommandSpec& spec : command_table()) dispatched.emplace(spec.name);
     const std::set<std::string> granted(context.capability.allowed_commands.begin(),
                                         context.capability.allowed_commands.end());
-    EXPECT_EQ(granted.size(), 14u);
+    EXPECT_EQ(granted.size(), 15u);
     EXPECT_EQ(granted, dispatched);
     EXPECT_EQ(context.capability.window_label, "main");
     EXPECT_TRUE(context.capability.local_only);
@@ -29,10 +29,11 @@ TEST(AppContext, CapabilityGrantsExactlyTheDispatchersCommandsToMainOnly) {
 
 TEST(AppContext, TwoPermissionsPerCommandWithHyphens) {
     const auto permissions = build_app_context().permissions;
-    EXPECT_EQ(permissions.size(), 28u);
-    EXPECT_EQ(std::set<std::string>(permissions.begin(), permissions.end()).size(), 28u);
-    for (const char* expected : {"allow-api-request", "deny-api-request", "allow-open-checkout",
-                                 "deny-open-checkout", "allow-cancel-sign-in", "deny-app-info"}) {
+    EXPECT_EQ(permissions.size(), 30u);
+    EXPECT_EQ(std::set<std::string>(permissions.begin(), permissions.end()).size(), 30u);
+    for (const char* expected :
+         {"allow-api-request", "deny-api-request", "allow-open-checkout", "deny-open-checkout",
+          "allow-cancel-sign-in", "deny-app-info", "allow-encode-avatar"}) {
         EXPECT_NE(std::find(permissions.begin(), permissions.end(), expected), permissions.end()) << expected;
     }
     for (const auto& permission : permissions)

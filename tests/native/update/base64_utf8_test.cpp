@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velka::update {
 namespace {
@@ -40,6 +41,22 @@ TEST(Base64, DecodesStandardPaddedTextOnly) {
         const auto decoded = decode_base64(c.text);
         const auto as_string = decoded ? std::optional<std::string>(as_text(*decoded)) : std::nullopt;
         EXPECT_EQ(as_string, c.decoded) << ::testing::PrintToString(c.text);
+    }
+}
+
+TEST(Base64, EncodesWithPaddingAndDecodesBack) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xfb\xff\xbf", 3), "+/+/"},
+        {std::string("\0\0", 2), "AAA="},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(encode_base64(as_bytes(bytes)), text) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(decode_base64(text), Bytes(bytes.begin(), bytes.end()));
     }
 }
 

@@ -29,13 +29,6 @@ TestKeyPair make_key_pair(const KeyId& key_id) {
     return key;
 }
 
-std::string encode_base64(ByteView bytes) {
-    std::string text(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.pop_back();  // the terminating NUL that libsodium writes
-    return text;
-}
-
 std::string encode_file(const std::vector<std::string>& lines, std::string_view line_end) {
     std::string file;
     for (const auto& line : lines) {

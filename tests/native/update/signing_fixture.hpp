@@ -2,6 +2,7 @@
 // Minisign key pairs and signature files made with libsodium at test time, as text in the form the build
 // and the manifest carry them (base64 of the file). No key material is stored anywhere.
 
+#include "formats/base64.hpp"
 #include "formats/bytes.hpp"
 #include "formats/minisign_key.hpp"
 
@@ -22,9 +23,9 @@ struct TestKeyPair {
 // A fresh Ed25519 key pair under the given key id.
 TestKeyPair make_key_pair(const KeyId& key_id);
 
-std::string encode_base64(ByteView bytes);
+using update::encode_base64;
 inline std::string encode_base64(std::string_view text) {
-    return encode_base64(as_bytes(text));
+    return update::encode_base64(as_bytes(text));
 }
 
 // The file's lines joined with `line_end` after each, then base64 as the manifest and the build carry it.

@@ -140,6 +140,7 @@ describe('browser preview', () => {
       () => bridge.openCheckout('https://pay'),
       () => bridge.diagnostics(),
       () => bridge.installUpdate(),
+      () => bridge.encodeAvatar(new Uint8ClampedArray(4)),
     ]) {
       await expect(run()).rejects.toEqual(previewError);
     }
@@ -162,10 +163,20 @@ describe('wrappers in the app', () => {
     ['openSite', (b) => b.openSite('/news/a'), 'open_site', { path: '/en/news/a' }],
     ['appInfo', (b) => b.appInfo(), 'app_info', {}],
     ['detectGames', (b) => b.detectGames(), 'detect_games', {}],
+    ['encodeAvatar', (b) => b.encodeAvatar(new Uint8ClampedArray([0, 255, 128, 7])), 'encode_avatar', { rgba: 'AP+ABw==' }],
   ])('%s calls %s', async (_, run, cmd, args) => {
     const { bridge, sent } = await load(() => ok('answer'), 'en');
     await expect(run(bridge)).resolves.toBe('answer');
     expect(sent).toEqual([{ cmd, args }]);
+  });
+
+  it('send a whole picture\'s pixels, every byte value, as standard base64', async () => {
+    const { bridge, sent } = await load(() => ok('data:image/webp;base64,UklGRg=='));
+    const rgba = Uint8ClampedArray.from({ length: 262_144 }, (_, i) => (i * 7 + (i >> 13)) & 255);
+    await expect(bridge.encodeAvatar(rgba)).resolves.toBe('data:image/webp;base64,UklGRg==');
+    const { rgba: text } = sent[0].args as { rgba: string };
+    expect(text).toHaveLength(349_528);
+    expect(new Uint8Array(Buffer.from(text, 'base64'))).toEqual(new Uint8Array(rgba.buffer));
   });
 
   it('pass command errors through unchanged', async () => {

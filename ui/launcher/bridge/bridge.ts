@@ -30,8 +30,6 @@ const PREVIEW_APP_INFO: AppInfo = {
   configDetail: null,
 };
 
-const PREVIEW_DETECTION: GameDetection = { steamFound: false, steamPath: null, games: [] };
-
 const PREVIEW_UPDATE_CHECK: UpdateCheck = { configured: false, available: false, version: null, notes: null };
 
 // A command whose own platform request ended the stored session (Play, latency) answers
@@ -74,7 +72,7 @@ export const bridge = {
     inApp ? call('ping_server', { serverId }) : Promise.resolve(null),
 
   detectGames: (): Promise<GameDetection> =>
-    inApp ? call('detect_games') : Promise.resolve({ ...PREVIEW_DETECTION, games: [] }),
+    inApp ? call('detect_games') : Promise.resolve({ steamFound: false, steamPath: null, games: [] }),
 
   diagnostics: (): Promise<DiagnosticsReport> => (inApp ? call('diagnostics') : previewOnly()),
 
@@ -85,6 +83,15 @@ export const bridge = {
   installUpdate: (): Promise<void> => (inApp ? call('install_update') : previewOnly()),
 
   appInfo: (): Promise<AppInfo> => (inApp ? call('app_info') : Promise.resolve({ ...PREVIEW_APP_INFO })),
+
+  // The avatar as WebP from its 256 x 256 RGBA pixels, for a web view that cannot write WebP itself (the
+  // preview's browser can). The pixels travel as standard base64, built in slices: one call with every
+  // byte as an argument would pass the engine's argument limit.
+  encodeAvatar: (rgba: Uint8ClampedArray): Promise<string> => {
+    let binary = '';
+    for (let at = 0; at < rgba.length; at += 8192) binary += String.fromCharCode(...rgba.subarray(at, at + 8192));
+    return inApp ? call('encode_avatar', { rgba: btoa(binary) }) : previewOnly();
+  },
 };
 
 export type Bridge = typeof bridge;

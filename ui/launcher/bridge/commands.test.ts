@@ -15,7 +15,7 @@ function nativeCommandNames(): string[] {
 describe('command map', () => {
   it('names exactly the commands of the native command table', () => {
     const native = nativeCommandNames();
-    expect(native).toHaveLength(14);
+    expect(native).toHaveLength(15);
     expect([...commandNames].sort()).toEqual([...native].sort());
   });
 

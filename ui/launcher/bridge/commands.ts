@@ -23,6 +23,10 @@ export interface LaunchServerArgs {
 export interface PingServerArgs {
   serverId: string;
 }
+export interface EncodeAvatarArgs {
+  // standard base64 of the 256 x 256 picture's RGBA pixels (262,144 bytes)
+  rgba: string;
+}
 
 // Results of the native commands.
 export interface CommandError {
@@ -107,6 +111,8 @@ export interface CommandMap {
   check_update: { args: NoArgs; result: UpdateCheck };
   open_checkout: { args: OpenCheckoutArgs; result: void };
   launch_server: { args: LaunchServerArgs; result: LaunchOutcome };
+  // the avatar's data URL, "data:image/webp;base64,..."
+  encode_avatar: { args: EncodeAvatarArgs; result: string };
   cancel_sign_in: { args: NoArgs; result: boolean };
   install_update: { args: NoArgs; result: void };
 }
@@ -133,6 +139,7 @@ const commandNameSet: { [N in CommandName]: true } = {
   check_update: true,
   open_checkout: true,
   launch_server: true,
+  encode_avatar: true,
   cancel_sign_in: true,
   install_update: true,
 };

@@ -15,10 +15,8 @@ export const inAppTransport: Transport = async (method, path, body, headers) => 
     return nativeFailureReply(reason);
   }
   if (response.sessionEnded === true) notifySessionEnded();
-  const { retryAfter } = response;
-  return isWholeSeconds(retryAfter)
-    ? { status: response.status, json: response.json, retryAfter }
-    : { status: response.status, json: response.json };
+  const { status, json, retryAfter } = response;
+  return isWholeSeconds(retryAfter) ? { status, json, retryAfter } : { status, json };
 };
 
 function isWholeSeconds(value: unknown): value is number {

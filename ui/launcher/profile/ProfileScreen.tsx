@@ -3,6 +3,7 @@ import type { ProfileUpdate } from '../../shared/contract/requests';
 import { Badge } from '../../shared/kit/Badge';
 import { Button } from '../../shared/kit/Button';
 import { ProfileEditor } from '../../shared/profile/ProfileEditor';
+import { bridge } from '../bridge/bridge';
 import { platformApi } from '../bridge/platformApi';
 import { useLocale } from '../locale/useLocale';
 import type { UiSession } from '../session/UiSession';
@@ -43,7 +44,14 @@ export function ProfileScreen({ session }: ProfileScreenProps) {
   return (
     <div className="profile-layout">
       <div className="profile-editor-card">
-        <ProfileEditor key={me.id} me={me} locale={locale} onSave={save} formatError={errorText} />
+        <ProfileEditor
+          key={me.id}
+          me={me}
+          locale={locale}
+          onSave={save}
+          formatError={errorText}
+          encodeAvatar={bridge.encodeAvatar}
+        />
       </div>
       <section className="kv-card profile-card profile-account-card">
         <h2>{t('profile.account')}</h2>

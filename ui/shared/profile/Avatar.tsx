@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import type { ProfileAccent } from '../contract/enums';
+import { AVATAR_SOURCE } from './avatarRules';
 
 export interface AvatarProps {
   name: string;
@@ -8,10 +9,6 @@ export interface AvatarProps {
   size?: number;
 }
 
-// Only the editor's own kind of picture is shown: anything else in the record (another image type, a
-// remote address) is ignored.
-const AVATAR_SOURCE = /^data:image\/webp;base64,[A-Za-z0-9+/]+=*$/;
-
 // The first letters of the first two words, upper-cased in the page's language; "V" when there are none.
 export function avatarInitials(name: string, locale?: string): string {
   const words = name.trim().split(/\s+/).filter(Boolean).slice(0, 2);
@@ -19,6 +16,8 @@ export function avatarInitials(name: string, locale?: string): string {
   return initials === '' ? 'V' : initials.toLocaleUpperCase(locale);
 }
 
+// Only the editor's own kind of picture is shown: anything else in the record (another image type, a
+// remote address) is ignored.
 export function Avatar({ name, src, accent = 'ember', size = 40 }: AvatarProps) {
   // a source that failed to load once shows the initials from then on
   const [failed, setFailed] = useState<string | null>(null);

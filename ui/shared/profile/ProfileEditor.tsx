@@ -8,6 +8,7 @@ import { Notice } from '../kit/Notice';
 import { AccentChoice } from './AccentChoice';
 import { AvatarField } from './AvatarField';
 import { BIO_MAX, NICKNAME_MAX, NICKNAME_MIN } from './avatarRules';
+import type { AvatarEncoder } from './cropAvatar';
 import { profileEditorTexts } from './profileEditorTexts';
 import { ProfileHero } from './ProfileHero';
 import { useProfileEditor } from './useProfileEditor';
@@ -18,12 +19,14 @@ export interface ProfileEditorProps {
   // takes the changed fields, answers the account as the platform stored it
   onSave: (changes: ProfileUpdate) => Promise<CurrentUser>;
   formatError?: (error: unknown) => string;
+  // where the page's canvas cannot write WebP
+  encodeAvatar?: AvatarEncoder;
 }
 
 // The public-facing part of the account: nickname, bio, profile colour and picture, with a live preview.
-export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditorProps) {
+export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
   const text = profileEditorTexts[locale];
-  const editor = useProfileEditor({ me, text, onSave, formatError });
+  const editor = useProfileEditor({ ...options, text });
   const { values, dirty, saving, processing, message } = editor;
   const busy = saving || processing;
   const headingId = useId();

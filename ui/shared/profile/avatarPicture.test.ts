@@ -81,20 +81,29 @@ describe('checkAvatarImage', () => {
 describe('cropAvatar', () => {
   const file = (data: Uint8Array) => new NodeBlob([data]) as unknown as Blob;
 
-  // A decoder and a canvas that record what was asked of them; the export answers `exported`.
-  function tools(width: number, height: number, exported: string | ((side: number) => string)) {
+  // A decoder and a canvas that record what was asked of them; the export answers `exported`, and the
+  // encoder, when given, stands in for the launcher's native one.
+  function tools(
+    width: number,
+    height: number,
+    exported: string | ((side: number) => string),
+    encode?: PictureTools['encode'],
+  ) {
     const picture = { width, height, close: vi.fn() };
     const drawImage = vi.fn();
+    const pixels = new Uint8ClampedArray(AVATAR_SIDE * AVATAR_SIDE * 4);
+    const getImageData = vi.fn(() => ({ data: pixels }));
     const toDataURL = vi.fn(() => (typeof exported === 'string' ? exported : exported(AVATAR_SIDE)));
     const canvasSide = vi.fn();
     const fake: PictureTools = {
       decode: async () => picture as unknown as ImageBitmap,
       canvas: (side) => {
         canvasSide(side);
-        return { getContext: () => ({ drawImage }), toDataURL } as unknown as HTMLCanvasElement;
+        return { getContext: () => ({ drawImage, getImageData }), toDataURL } as unknown as HTMLCanvasElement;
       },
+      encode,
     };
-    return { fake, picture, drawImage, toDataURL, canvasSide };
+    return { fake, picture, drawImage, toDataURL, canvasSide, getImageData, pixels };
   }
   const webpUrl = (length: number) => AVATAR_DATA_URL_PREFIX + 'A'.repeat(length - AVATAR_DATA_URL_PREFIX.length);
 
@@ -124,6 +133,41 @@ describe('cropAvatar', () => {
     const failure = await cropAvatar(file(png(300, 300)), t.fake).catch((error: unknown) => error);
     expect(failure).toBeInstanceOf(Error);
     expect(t.picture.close).toHaveBeenCalledTimes(1);
+  });
+
+  describe('where the canvas writes PNG in place of WebP', () => {
+    const png256 = 'data:image/png;base64,iVBORw0KGgo=';
+
+    it('hands the drawn 256 x 256 RGBA pixels to the encoder and keeps its WebP', async () => {
+      const encode = vi.fn(async () => webpUrl(12_000));
+      const t = tools(800, 600, png256, encode);
+      await expect(cropAvatar(file(png(800, 600)), t.fake)).resolves.toBe(webpUrl(12_000));
+      expect(t.getImageData).toHaveBeenCalledWith(0, 0, 256, 256);
+      expect(encode).toHaveBeenCalledTimes(1);
+      expect(encode).toHaveBeenCalledWith(t.pixels);
+      expect(t.pixels).toHaveLength(262_144);
+      expect(t.picture.close).toHaveBeenCalledTimes(1);
+    });
+
+    it.each<[string, () => Promise<string>, string]>([
+      ['the encoder fails', () => Promise.reject(new Error('encoder refused')), 'encoder refused'],
+      ['the encoder answers over the account limit', async () => webpUrl(AVATAR_MAX_CHARS + 1), 'avatar export too large'],
+      ['the encoder answers another image type', async () => png256, 'no webp export'],
+      ['the encoder answers text that is not base64', async () => AVATAR_DATA_URL_PREFIX + 'AA A', 'no webp export'],
+    ])('fails when %s and still releases the bitmap', async (_, answer, failure) => {
+      const t = tools(300, 300, png256, vi.fn(answer));
+      await expect(cropAvatar(file(png(300, 300)), t.fake)).rejects.toThrow(failure);
+      expect(t.picture.close).toHaveBeenCalledTimes(1);
+    });
+
+    it('fails without an encoder, and never calls one where the canvas writes WebP', async () => {
+      await expect(cropAvatar(file(png(300, 300)), tools(300, 300, png256).fake)).rejects.toThrow('no webp export');
+      const encode = vi.fn();
+      const t = tools(300, 300, webpUrl(5000), encode);
+      await expect(cropAvatar(file(png(300, 300)), t.fake)).resolves.toBe(webpUrl(5000));
+      expect(encode).not.toHaveBeenCalled();
+      expect(t.getImageData).not.toHaveBeenCalled();
+    });
   });
 
   it('never decodes a picture whose header is refused', async () => {

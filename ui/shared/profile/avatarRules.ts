@@ -7,6 +7,8 @@ export const AVATAR_MAX_PIXELS = 20_000_000;
 export const AVATAR_SIDE = 256;
 export const AVATAR_QUALITY = 0.85;
 export const AVATAR_DATA_URL_PREFIX = 'data:image/webp;base64,';
+// What an avatar must look like to be shown, and so what the editor may store.
+export const AVATAR_SOURCE = /^data:image\/webp;base64,[A-Za-z0-9+/]+=*$/;
 // The account record keeps at most this many characters of avatar; a longer export would only be refused
 // when saved, so the editor refuses it itself.
 export const AVATAR_MAX_CHARS = 87_407;

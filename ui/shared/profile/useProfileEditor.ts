@@ -2,7 +2,7 @@ import { useRef, useState } from 'react';
 import type { CurrentUser } from '../contract/account';
 import type { ProfileUpdate } from '../contract/requests';
 import { isNicknameValid, pictureFileProblem } from './avatarRules';
-import { cropAvatar } from './cropAvatar';
+import { browserPictureTools, cropAvatar, type AvatarEncoder } from './cropAvatar';
 import type { ProfileEditorTexts } from './profileEditorTexts';
 import { isProfileDirty, profileChangeSet, profileValuesOf, type ProfileValues } from './profileValues';
 
@@ -32,11 +32,13 @@ export interface ProfileEditorOptions {
   text: ProfileEditorTexts;
   onSave: (changes: ProfileUpdate) => Promise<CurrentUser>;
   formatError?: (error: unknown) => string;
+  // where the page's canvas cannot write WebP
+  encodeAvatar?: AvatarEncoder;
 }
 
 // The editor's state: the edit buffer over the stored values, the picture being prepared, the save and
 // its message.
-export function useProfileEditor({ me, text, onSave, formatError }: ProfileEditorOptions) {
+export function useProfileEditor({ me, text, onSave, formatError, encodeAvatar }: ProfileEditorOptions) {
   const [edit, setEdit] = useState<EditBuffer | null>(null);
   const [saved, setSaved] = useState<SavedProfile | null>(null);
   const [saving, setSaving] = useState(false);
@@ -76,7 +78,7 @@ export function useProfileEditor({ me, text, onSave, formatError }: ProfileEdito
     setProcessing(true);
     setMessage(null);
     try {
-      const dataUrl = await cropAvatar(file);
+      const dataUrl = await cropAvatar(file, { ...browserPictureTools, encode: encodeAvatar });
       change({ avatarDataUrl: dataUrl });
       setChosen({ name: file.name, dataUrl });
     } catch {

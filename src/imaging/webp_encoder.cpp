@@ -1,0 +1,22 @@
+#include "imaging/webp_encoder.hpp"
+
+#include <webp/encode.h>
+
+namespace velka::imaging {
+
+std::optional<std::vector<std::uint8_t>> encode_lossy_webp(std::span<const std::uint8_t> rgba, int width,
+                                                           int height, float quality) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+        return std::nullopt;
+    std::uint8_t* output = nullptr;
+    const std::size_t size = WebPEncodeRGBA(rgba.data(), width, height, width * 4, quality, &output);
+    if (size == 0) {
+        WebPFree(output);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> webp(output, output + size);
+    WebPFree(output);
+    return webp;
+}
+
+}  // namespace velka::imaging
