@@ -160,6 +160,10 @@ void Window::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminati
         webkit_web_view_load_uri(window.view_, window.page_url_.c_str());
         return;
     }
+    // Nothing of the dead page may stay on screen or seem to take clicks, whatever the engine still paints:
+    // the hidden view leaves the window's own background. A blank page instead would start a web process
+    // again and need a way past the navigation policy, which admits the app's origin alone.
+    gtk_widget_hide(GTK_WIDGET(window.view_));
     window.show_gave_up_message();
 }
 
