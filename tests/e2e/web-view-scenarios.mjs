@@ -1,7 +1,8 @@
 // Window tests of what the web view itself does under a hostile page: the page opens no connection of its
 // own (preconnect hints, a refused link), open_checkout hands the opener nothing that only looks like the
 // web base, and a web process that ends under the interface costs a reload, up to a budget, after which
-// the window says so in a native message and the launcher keeps running.
+// the window says so in a native message, shows nothing of the dead interface, and the launcher keeps
+// running.
 import net from 'node:net';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
@@ -46,6 +47,23 @@ function interfaceKeepsFailingText() {
   const source = readFileSync(path.join(here, '../../src/app/main_window_texts.hpp'), 'utf8');
   const body = /kInterfaceKeepsFailing =([^;]*);/.exec(source)?.[1] ?? '';
   return [...body.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map(([, part]) => part).join('');
+}
+
+// The main window's background colour, as the launcher's source writes it ("#rrggbb").
+function windowBackground() {
+  const source = readFileSync(path.join(here, '../../src/shell/app_context.cpp'), 'utf8');
+  return /background_color = "(#[0-9a-fA-F]{6})"/.exec(source)?.[1].toLowerCase() ?? '';
+}
+
+// The colours of a window's picture, as the X server has it: {count, first} (first as "#rrggbb").
+function windowColours(display, xid) {
+  const env = { PATH: process.env.PATH, DISPLAY: display };
+  const picture = spawnSync('import', ['-window', String(xid), 'png:-'], { env, maxBuffer: 64 << 20 });
+  if (picture.status !== 0) return { count: 0, first: '', error: String(picture.stderr) };
+  const facts = spawnSync('convert', ['png:-', '-format', '%k %[hex:p{0,0}]', 'info:-'],
+    { env, input: picture.stdout, encoding: 'utf8' });
+  const [count, first] = facts.stdout.trim().split(' ');
+  return { count: Number(count), first: `#${(first ?? '').slice(0, 6).toLowerCase()}`, error: facts.stderr };
 }
 
 async function untilTrue(found, ended, ms) {
@@ -165,12 +183,36 @@ export async function webProcessRecovery(probe, guardMs, report) {
     report(scenario, 'no reload after the message', loadsAfter === 0, `${loadsAfter} load steps`);
 
     // The user closes the message, then the empty window: the launcher ends as usual.
-    const x11 = (...args) => spawnSync('wmctrl', args, { env: { PATH: process.env.PATH, DISPLAY: display.display }, encoding: 'utf8' });
+    const x11 = (program, ...args) => spawnSync(program, args, { env: { PATH: process.env.PATH, DISPLAY: display.display }, encoding: 'utf8' });
     if (shown && !exited) {
-      const closeMessage = x11('-i', '-c', String(shown.xid));
+      const closeMessage = x11('wmctrl', '-i', '-c', String(shown.xid));
       report(scenario, 'the window manager can close the message', closeMessage.status === 0, closeMessage.stderr);
     }
-    if (!exited) x11('-c', 'KELU Velka');
+    // With the message gone, the window shows nothing of the dead interface: its background alone, and a
+    // click where the interface's first button was starts nothing.
+    const mainXid = x11('xdotool', 'search', '--name', '^KELU Velka$').stdout.split('\n').find(Boolean) ?? '';
+    if (shown && !exited && mainXid) {
+      const background = windowBackground();
+      const plain = () => {
+        const colours = windowColours(display.display, mainXid);
+        return colours.count === 1 && colours.first === background ? colours : null;
+      };
+      // The window repaints the place the message covered once the window manager has taken it away.
+      const seen = (await untilTrue(plain, () => exited, stepMs)) ?? windowColours(display.display, mainXid);
+      report(scenario, `the window shows its background ${background} alone once the budget is spent`,
+        seen.count === 1 && seen.first === background, JSON.stringify(seen));
+      const button = comebacks().at(-1)?.facts?.button;
+      const before = lines().length;
+      const clicked = button ? x11('xdotool', 'mousemove', '--window', mainXid, String(button.x), String(button.y), 'click', '1') : null;
+      await delay(1500);
+      const after = lines().slice(before).filter((line) => line.event !== 'window');
+      const still = windowColours(display.display, mainXid);
+      report(scenario, 'a click where the interface\'s button was starts nothing and leaves the window plain',
+        clicked?.status === 0 && after.length === 0 && webProcesses(run.child.pid).length === 0 &&
+          still.count === 1 && still.first === background,
+        `button ${JSON.stringify(button)}, ${after.length} records after it ${JSON.stringify(after)}, picture ${JSON.stringify(still)}`);
+    }
+    if (!exited) x11('wmctrl', '-c', 'KELU Velka');
     const result = await run.exited;
     report(scenario, 'the launcher keeps running and ends with exit code 0 when its window closes',
       !result.timedOut && result.code === 0, exitDetail(result, guardMs, resultsFile));

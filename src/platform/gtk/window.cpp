@@ -2,6 +2,7 @@
 
 #include "platform/gtk/app_origin.hpp"
 #include "platform/gtk/connection_hints.hpp"
+#include "platform/gtk/leak_check_pause.hpp"
 #include "platform/gtk/prototype_freeze.hpp"
 
 namespace velka::platform::gtk {
@@ -42,11 +43,12 @@ std::string request_uri(WebKitNavigationAction* action) {
     return uri ? uri : "";
 }
 
-// The web view, made on its own: WebKit keeps a few blocks from a view's construction that nothing points
-// to once the view is gone, and the leak check's suppressions (tests/sanitizers/lsan.supp) name this
-// function for them, since WebKit's own frames have no symbols to name.
+// WebKit loses a few blocks of its own while it builds a view (a cycle of four, 192 bytes, that nothing
+// points to once the view is gone). Its frames have no names to suppress them by, so the leak check
+// looks away for that one call alone; everything else here stays checked.
 WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content,
                             WebKitSettings* settings) {
+    const LeakCheckPause engine_only;
     return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                         content, "settings", settings, nullptr));
 }
@@ -160,6 +162,10 @@ void Window::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminati
         webkit_web_view_load_uri(window.view_, window.page_url_.c_str());
         return;
     }
+    // Nothing of the dead page may stay on screen or seem to take clicks, whatever the engine still paints:
+    // the hidden view leaves the window's own background. A blank page instead would start a web process
+    // again and need a way past the navigation policy, which admits the app's origin alone.
+    gtk_widget_hide(GTK_WIDGET(window.view_));
     window.show_gave_up_message();
 }
 

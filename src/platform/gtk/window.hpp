@@ -26,9 +26,9 @@ enum class NewWindowDecision { deny };
 using NewWindowHandler = std::function<NewWindowDecision(const std::string& url)>;
 
 // What a window does when the web process of its page ends unexpectedly (it crashed, or the system
-// ended it for its memory): it loads its page again while the budget allows, then leaves the view empty
-// and shows `gave_up_message` (when there is one) in a message dialog on the window. The page comes
-// back as a new start of it would: with what it keeps in its local storage.
+// ended it for its memory): it loads its page again while the budget allows, then hides the view (the window
+// shows its background alone) and shows `gave_up_message` (when there is one) in a message dialog on the
+// window. The page comes back as a new start of it would: with what it keeps in its local storage.
 struct WebProcessRecovery {
     ReloadLimits limits;
     ReloadBudget::Clock now = std::chrono::steady_clock::now;

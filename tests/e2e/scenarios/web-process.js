@@ -2,7 +2,8 @@
 // (Spanish, while the environment says English) is kept in its local storage, and a message nested
 // deeper than the engine takes ends the web process. Phase "reloaded" runs each time the launcher has
 // loaded the interface again: it is back, in the kept locale, and its channel answers. The runner ends
-// the later web processes from outside. context: {locale, depth}.
+// the later web processes from outside, and clicks, once the window has given up, where the interface's
+// first button was (facts.button, in window coordinates). context: {locale, depth}.
 const ctx = JSON.parse(context);
 const probe = window.webkit.messageHandlers.velkaProbe;
 //INCLUDE checks.js
@@ -30,4 +31,6 @@ check(`the interface comes back in the kept locale "${ctx.locale}"`,
   await until(() => document.documentElement.lang === ctx.locale), document.documentElement.lang);
 const reply = await call({ cmd: 'app_info', args: {} });
 check('the channel answers again', reply?.ok === true && reply.value.version === '0.1.3', JSON.stringify(reply));
-return { results, then: 'wait' };
+const box = (await until(() => document.querySelector('#root button')))?.getBoundingClientRect();
+const button = box ? { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) } : null;
+return { results, facts: { button }, then: 'wait' };
