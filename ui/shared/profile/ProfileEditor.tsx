@@ -4,9 +4,9 @@ import type { Locale } from '../contract/enums';
 import type { ProfileUpdate } from '../contract/requests';
 import { Button } from '../kit/Button';
 import { Icon } from '../kit/Icon';
-import { Notice } from '../kit/Notice';
 import { AccentChoice } from './AccentChoice';
 import { AvatarField } from './AvatarField';
+import { EditorNotice } from './EditorNotice';
 import { BIO_MAX, NICKNAME_MAX, NICKNAME_MIN } from './avatarRules';
 import { profileEditorTexts } from './profileEditorTexts';
 import { ProfileHero } from './ProfileHero';
@@ -29,9 +29,19 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
   const headingId = useId();
   const nameId = useId();
   const bioId = useId();
-  const messageId = useId();
+  const nameMessageId = useId();
   const status = processing ? text.processing : dirty ? text.unsaved : text.ready;
-  const nameRefused = message?.text === text.nameError;
+  // Each message shows beside what it concerns: the picture's by the picture button, the nickname's by
+  // its field, the save's under the form.
+  const concerns = !message
+    ? ''
+    : message.text === text.nameError
+      ? 'name'
+      : [text.photoInvalid, text.photoLarge, text.photoError].includes(message.text)
+        ? 'picture'
+        : 'save';
+  const messageOn = (place: string) => (concerns === place ? message : null);
+  const nameRefused = concerns === 'name';
   // While busy the form stays as it is, readable and with the focus where it was: fields turn read-only
   // and the controls refuse, rather than a disabled fieldset dropping the focus to the page body.
   const changeUnlessBusy: typeof editor.change = (patch) => {
@@ -62,6 +72,7 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
             busy={busy}
             onChoose={(file) => void editor.choosePicture(file)}
             onRemove={() => changeUnlessBusy({ avatarDataUrl: null })}
+            message={messageOn('picture')}
             text={text}
           />
           <div className="kv-field">
@@ -77,10 +88,11 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
               autoComplete="nickname"
               readOnly={busy}
               aria-invalid={nameRefused || undefined}
-              aria-describedby={nameRefused ? messageId : undefined}
+              aria-describedby={nameRefused ? nameMessageId : undefined}
               value={values.displayName}
               onChange={(event) => changeUnlessBusy({ displayName: event.target.value })}
             />
+            <EditorNotice id={nameMessageId} message={messageOn('name')} />
           </div>
           <div className="kv-field">
             <div className="kv-profile-label-row">
@@ -121,9 +133,7 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
           </div>
         </fieldset>
       </form>
-      <div id={messageId} role="status" aria-live="polite">
-        {message && <Notice tone={message.tone}>{message.text}</Notice>}
-      </div>
+      <EditorNotice message={messageOn('save')} />
       <p className="kv-profile-privacy">
         <Icon name="lock" size={14} />
         {text.privacy}
