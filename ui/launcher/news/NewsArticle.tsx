@@ -27,7 +27,6 @@ function kindLabel(kind: string): LauncherTextKey {
 // One news item: its head opens the full text in place. Platform texts are shown as plain text only.
 export function NewsArticle({ n, isNew, open, onToggle, onOpenSite, error }: NewsArticleProps) {
   const { t, ui, date } = useLocale();
-  const titleId = useId();
   const bodyId = useId();
   // the parts the head is named by, each by its id
   const part = useId();
@@ -39,7 +38,7 @@ export function NewsArticle({ n, isNew, open, onToggle, onOpenSite, error }: New
   }, [open]);
 
   return (
-    <article className="kv-card news-item" data-kind={n.kind} data-open={open} aria-labelledby={titleId}>
+    <article className="kv-card news-item" data-kind={n.kind} data-open={open} aria-labelledby={`${part}h`}>
       <button
         ref={head}
         type="button"
@@ -49,7 +48,7 @@ export function NewsArticle({ n, isNew, open, onToggle, onOpenSite, error }: New
         // Named part by part, in the order shown: read from its content, a screen reader's name runs the
         // badges into each other and into the date. The spaces between the parts, which the flex rows do
         // not show, keep the text a checker reads from the content the same as the name.
-        aria-labelledby={`${part}k ${part}n ${part}d ${part}l ${part}t ${titleId} ${part}s ${part}a`}
+        aria-labelledby={`${part}k ${part}n ${part}d ${part}l ${part}t ${part}h ${part}s ${part}a`}
         onClick={onToggle}
       >
         <span className="news-meta">
@@ -71,7 +70,7 @@ export function NewsArticle({ n, isNew, open, onToggle, onOpenSite, error }: New
             {date(n.publishedAt)}
           </time>
         </span>{' '}
-        <span className="news-title" id={titleId} lang={lang}>
+        <span className="news-title" id={`${part}h`} lang={lang}>
           {n.title}
         </span>{' '}
         <span id={`${part}s`} className="news-summary" lang={lang}>

@@ -64,9 +64,7 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, mes
           ref={input}
           type="file"
           hidden
-          tabIndex={-1}
           accept={AVATAR_FILE_ACCEPT}
-          aria-label={text.photo}
           onChange={choose}
         />
         <p id={hintId} className="kv-profile-hint">

@@ -20,7 +20,7 @@ export function EditorNotice({ id, message }: { id?: string; message: EditorMess
     if (message) region.current?.scrollIntoView?.({ block: 'nearest' });
   }, [message]);
   return (
-    <div ref={region} id={id} className="kv-profile-message" role="status" aria-live="polite">
+    <div ref={region} id={id} role="status" aria-live="polite">
       {message && (
         <Notice key={serialOf(message)} tone={message.tone}>
           {message.text}

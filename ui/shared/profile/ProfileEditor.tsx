@@ -12,6 +12,14 @@ import { profileEditorTexts } from './profileEditorTexts';
 import { ProfileHero } from './ProfileHero';
 import { useProfileEditor } from './useProfileEditor';
 
+// Where a message shows.
+const enum At {
+  Nowhere,
+  Name,
+  Picture,
+  Form,
+}
+
 export interface ProfileEditorProps {
   me: CurrentUser;
   locale: Locale;
@@ -33,15 +41,15 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
   const status = processing ? text.processing : dirty ? text.unsaved : text.ready;
   // Each message shows beside what it concerns: the picture's by the picture button, the nickname's by
   // its field, the save's under the form.
-  const concerns = !message
-    ? ''
+  const place = !message
+    ? At.Nowhere
     : message.text === text.nameError
-      ? 'name'
+      ? At.Name
       : [text.photoInvalid, text.photoLarge, text.photoError].includes(message.text)
-        ? 'picture'
-        : 'save';
-  const messageOn = (place: string) => (concerns === place ? message : null);
-  const nameRefused = concerns === 'name';
+        ? At.Picture
+        : At.Form;
+  const messageAt = (at: At) => (place === at ? message : null);
+  const nameRefused = place === At.Name;
   // While busy the form stays as it is, readable and with the focus where it was: fields turn read-only
   // and the controls refuse, rather than a disabled fieldset dropping the focus to the page body.
   const changeUnlessBusy: typeof editor.change = (patch) => {
@@ -72,7 +80,7 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
             busy={busy}
             onChoose={(file) => void editor.choosePicture(file)}
             onRemove={() => changeUnlessBusy({ avatarDataUrl: null })}
-            message={messageOn('picture')}
+            message={messageAt(At.Picture)}
             text={text}
           />
           <div className="kv-field">
@@ -92,7 +100,7 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
               value={values.displayName}
               onChange={(event) => changeUnlessBusy({ displayName: event.target.value })}
             />
-            <EditorNotice id={nameMessageId} message={messageOn('name')} />
+            <EditorNotice id={nameMessageId} message={messageAt(At.Name)} />
           </div>
           <div className="kv-field">
             <div className="kv-profile-label-row">
@@ -133,7 +141,7 @@ export function ProfileEditor({ me, locale, onSave, formatError }: ProfileEditor
           </div>
         </fieldset>
       </form>
-      <EditorNotice message={messageOn('save')} />
+      <EditorNotice message={messageAt(At.Form)} />
       <p className="kv-profile-privacy">
         <Icon name="lock" size={14} />
         {text.privacy}
