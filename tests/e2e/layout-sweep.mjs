@@ -1,12 +1,13 @@
 #!/usr/bin/env node
 // The layout of every screen and state the main and settings roads reach, in the real window of a dev
-// build, in Ukrainian, English and Spanish, at the size the window opens with and at its minimum size,
-// against the platform stand-in on the build's own loopback port. One launcher start per language, each
-// in a fresh private home (so the system language decides, and no window size is carried over): the
-// scenario (scenarios/layout-sweep.js) goes through the states once at the opening size, asks for the
-// minimum size and goes through them again. A state fails when the document scrolls, something runs out
-// of its card or the window, focus is on no element after a screen change, or a banner that just changed
-// cannot be seen (scenarios/layout-checks.js).
+// build, in Ukrainian, English and Spanish, at the size the window opens with, at its minimum size and
+// filling a 1920 x 1080 screen, against the platform stand-in on the build's own loopback port. One
+// launcher start per language, each in a fresh private home (so the system language decides, and no
+// window size is carried over): the scenario (scenarios/layout-sweep.js) goes through the states once at
+// the opening size, asks for the next size and goes through them again. A state fails when the document
+// scrolls, something runs out of its card or the window, focus is on no element after a screen change, a
+// banner that just changed cannot be seen, or a message of the profile editor cannot be seen or is not
+// beside the control it concerns (scenarios/layout-checks.js).
 //
 //   node tests/e2e/layout-sweep.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
 //
@@ -29,7 +30,7 @@ import { delay, privateHome, startDisplay } from './window-harness.mjs';
 const { buildDir, port, shotsDir: shotsArgument } = roadArguments('layout-sweep.mjs');
 const shotsDir = shotsArgument ?? path.resolve(buildDir, 'layout-sweep');
 const probe = path.resolve(buildDir, 'velka-launcher-probe');
-const guardMs = 200_000;
+const guardMs = 300_000;
 const tally = createTally();
 const origin = `http://127.0.0.1:${port}`;
 
@@ -41,6 +42,7 @@ const LANGUAGES = [
 const SIZES = [
   { name: '1180x760', width: 1180, height: 760 },
   { name: '900x600', width: 900, height: 600 },
+  { name: '1920x1080', width: 1920, height: 1080 },
 ];
 const title = (sku, locale) => products.find((product) => product.sku === sku).title[locale];
 
@@ -48,7 +50,7 @@ rmSync(shotsDir, { recursive: true, force: true });
 mkdirSync(shotsDir, { recursive: true });
 const texts = launcherTexts();
 const { server, platform } = await startPlatform({ port });
-const display = await startDisplay();
+const display = await startDisplay({ screen: '1920x1080' });
 try {
   for (const [locale, lang] of LANGUAGES) {
     const home = privateHome();
@@ -91,7 +93,7 @@ try {
           server: 'Velka Rust | Main',
           product: title('RUST-MAIN-STARTER', locale),
           blocked: title('MC-SURVIVAL-KNIGHT-30', locale),
-          saved: profileEditorTexts(locale, ['saved']).saved,
+          editor: profileEditorTexts(locale, ['saved', 'photoError', 'photoLarge', 'nameError', 'reset']),
         },
       });
       console.log(`# ${locale}: ${Math.round((Date.now() - started) / 1000)} s`);

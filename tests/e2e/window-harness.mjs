@@ -17,9 +17,9 @@ function spawnTied(program, args, options) {
 }
 
 // Xvfb on a display it picks itself (-displayfd), optionally with a window manager (needed to close a
-// window the way a user does).
-export async function startDisplay({ windowManager = false } = {}) {
-  const xvfb = spawnTied('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], {
+// window the way a user does) and a screen of another size.
+export async function startDisplay({ windowManager = false, screen = '1280x800' } = {}) {
+  const xvfb = spawnTied('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
     detached: true,
   });

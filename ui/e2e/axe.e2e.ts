@@ -22,12 +22,28 @@ const BLOCKED: Record<Locale, string> = {
 
 
 // Rules whose findings fail the test whatever their impact: two unlabelled side columns (the sidebar's
-// and the server page's) leave a screen reader two landmarks it cannot tell apart.
-const ALWAYS_FAULTS = ['landmark-unique'];
+// and the server page's) leave a screen reader two landmarks it cannot tell apart; a screen without its
+// main landmark or with content outside every landmark cannot be reached by landmark; a skipped heading
+// level makes the outline read as if a section were missing.
+const ALWAYS_FAULTS = ['landmark-unique', 'landmark-one-main', 'region', 'heading-order'];
 
-// axe over the page as it stands; each serious or critical finding (and those of ALWAYS_FAULTS) as one
-// line named by the state.
+// The page's own size, and the window's minimum, where the narrow layouts take over.
+const SIZES = [
+  { width: 1280, height: 860 },
+  { width: 900, height: 600 },
+];
+
+// axe over the page as it stands, at each of SIZES; each serious or critical finding (and those of
+// ALWAYS_FAULTS) as one line named by the state and the size.
 async function scan(page: Page, state: string, findings: string[]) {
+  for (const size of SIZES) {
+    await page.setViewportSize(size);
+    await scanOnce(page, `${state} at ${size.width} x ${size.height}`, findings);
+  }
+  await page.setViewportSize(SIZES[0]);
+}
+
+async function scanOnce(page: Page, state: string, findings: string[]) {
   // Colours are measured as they end: a box still fading in would read as too faint.
   await page.evaluate(() =>
     Promise.all(
@@ -64,7 +80,8 @@ async function settle(url: string, outcome: string) {
   return settleAsAPerson(url, outcome);
 }
 
-// The same screens and states as the window's layout sweep (tests/e2e/scenarios/layout-sweep.js).
+// The screens and states of the window's layout sweep (tests/e2e/scenarios/layout-sweep.js), and the
+// catalog with no results.
 describe.each(['uk', 'en', 'es'] as const)('axe-core in %s', (locale) => {
   it('finds no serious or critical violation on any screen or state', async () => {
     const t = (key: LauncherTextKey) => launcherTexts[locale][key] as string;
@@ -99,6 +116,12 @@ describe.each(['uk', 'en', 'es'] as const)('axe-core in %s', (locale) => {
     await page.getByRole('button', { name: t('welcome.guest') }).click();
     await card.waitFor();
     await scan(page, 'catalog as a guest', findings);
+    const search = page.getByRole('searchbox');
+    await search.fill('no such server anywhere');
+    await heading('catalog.empty.title');
+    await scan(page, 'catalog with no results', findings);
+    await search.fill('');
+    await card.waitFor();
     await serverPage();
     await scan(page, 'server page as a guest', findings);
     await product.getByRole('button').click();

@@ -3,6 +3,8 @@ import { describe, expect, it } from 'vitest';
 import { useLauncherHarness } from './support/harness';
 
 const harness = useLauncherHarness();
+// The hidden file input behind the editor's own picture button, handed files as the file chooser would.
+const PICTURE_INPUT = 'form.kv-profile-form input[type=file]';
 
 // A real PNG file of one colour: signature, IHDR, one IDAT of filter-0 rows, IEND.
 function solidPng(width: number, height: number, rgb: [number, number, number]): Buffer {
@@ -47,12 +49,12 @@ describe('profile editor', () => {
 
     await page.getByLabel('Nickname').fill('  Nova Ivanka ');
     await page
-      .getByLabel('Choose avatar')
+      .locator(PICTURE_INPUT)
       .setInputFiles({ name: 'wide.png', mimeType: 'image/png', buffer: solidPng(600, 300, [40, 160, 110]) });
     const preview = page.locator('.kv-profile-identity .kv-avatar img');
     await preview.waitFor();
     expect(await preview.getAttribute('src')).toMatch(/^data:image\/webp;base64,/);
-    expect(await page.getByLabel('Choose avatar').inputValue()).toBe('');
+    expect(await page.locator(PICTURE_INPUT).inputValue()).toBe('');
 
     await page.getByRole('button', { name: 'Save profile' }).click();
     await page.getByText('Profile saved. It is available on the website and in the launcher.').waitFor();
@@ -66,7 +68,7 @@ describe('profile editor', () => {
     const { page, native } = await harness.open({ signedIn: true });
     await page.locator('.kv-server').first().waitFor();
     await page.keyboard.press('Control+6');
-    const input = page.getByLabel('Choose avatar');
+    const input = page.locator(PICTURE_INPUT);
     await input.setInputFiles({ name: 'a.gif', mimeType: 'image/gif', buffer: Buffer.from('GIF89a') });
     await page.getByText('Choose a JPG, PNG or WebP image.').waitFor();
     const huge = solidPng(1, 1, [0, 0, 0]);

@@ -11,6 +11,8 @@
 //   - After a screen change focus is on an element, not on the body, and that element can be seen.
 //   - A banner that just appeared or changed can be seen: it lies inside the window and is what the window
 //     shows at its centre.
+//   - A message about one control (the profile editor's) can be seen as a banner is, is announced politely,
+//     describes its control and lies beside it: in the control's own block, at most 80 px below it.
 // Widths are compared with half a pixel to spare, for sub-pixel layout.
 const SPARE = 0.5;
 const SIDEWAYS_SCROLLERS = '.kv-table-wrap';
@@ -154,6 +156,23 @@ function scrollerOf(element) {
     if (['auto', 'scroll'].includes(getComputedStyle(parent).overflowY)) return parent;
   }
   return null;
+}
+
+// The block that holds a control and what is said about it: the picture row, or the field.
+const CONTROL_BLOCKS = '.kv-profile-photo, .kv-field';
+const MESSAGE_REACH = 80;
+
+function checkMessage(where, control, notice) {
+  const hidden = notice ? whyHidden(notice) : 'no message';
+  check(`${where}: the message can be seen`, !hidden, hidden);
+  const region = notice?.closest('[aria-live]');
+  check(`${where}: the message is announced politely, and describes its control`,
+    region?.getAttribute('aria-live') === 'polite' && control?.getAttribute('aria-describedby')?.split(' ').includes(region.id),
+    `region ${region?.outerHTML.slice(0, 80)}, control described by ${control?.getAttribute('aria-describedby')}`);
+  const block = control?.closest(CONTROL_BLOCKS);
+  const near = notice && control ? notice.getBoundingClientRect().top - control.getBoundingClientRect().bottom : Infinity;
+  check(`${where}: the message lies beside its control`, block?.contains(notice) && near >= 0 && near <= MESSAGE_REACH,
+    `${describe(notice)} ${Math.round(near)} px below ${describe(control)}, ${block?.contains(notice) ? 'inside' : 'outside'} ${describe(block)}`);
 }
 
 function checkBanner(where, banner) {

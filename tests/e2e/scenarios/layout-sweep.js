@@ -2,13 +2,13 @@
 // (ctx.sizes, the first the size the window opens with): a newcomer browses as a guest, is asked to sign
 // in from a server page and cancels, signs in, goes through the catalog, favourites, a server page (its
 // history chart and store), the cart, a payment waited for and paid (the runner pays it in the "browser"),
-// the order history, items, news, the profile (a colour chosen with the keyboard, saved) and settings, and
-// signs out. Real pointer clicks and key presses drive it. Each state is checked by layout-checks.js and
+// the order history, items, news, the profile (a refused picture, a too-large picture, a one-letter
+// nickname, a colour chosen with the keyboard, saved) and settings, and signs out. Real pointer clicks and key presses drive it. Each state is checked by layout-checks.js and
 // photographed (the runner keeps the pictures); after a screen change focus and the scroll position are
 // checked too, after a banner changes whether it can be seen.
 // ctx: locale, texts (the launcher's plain texts in that language), sizes [{name, width, height}], server
 // (a server name), product and blocked (titles of a product to buy and of a cart line that cannot be
-// bought), saved (the profile editor's "saved" text).
+// bought), editor (the profile editor's texts saved, photoError, photoLarge, nameError and reset).
 const probe = window.webkit.messageHandlers.velkaProbe;
 const channel = window.webkit.messageHandlers.velka;
 const ctx = JSON.parse(context);
@@ -74,7 +74,12 @@ async function press(element, what) {
     check(`${where(what)}: found`, false, document.querySelector('main')?.innerText.slice(0, 300) ?? document.body.innerText.slice(0, 300));
     return false;
   }
-  if (whyHidden(element)) element.scrollIntoView({ block: 'nearest' });
+  // the screens scroll smoothly: wait until the element has arrived, not just for two still frames, which
+  // the scroll may not have begun by
+  if (whyHidden(element)) {
+    element.scrollIntoView({ block: 'nearest' });
+    await until(() => !whyHidden(element), 5000);
+  }
   const over = await pointOn(element);
   if (!over.covered && (pointer.x !== over.x || pointer.y !== over.y)) {
     await probe.postMessage({ op: 'move', x: over.x, y: over.y });
@@ -89,6 +94,7 @@ async function press(element, what) {
 }
 
 const key = (keys) => probe.postMessage({ op: 'key', keys });
+const BANNER_GAP = 16;
 
 
 // The state as it stands: its layout checks and its picture.
@@ -126,8 +132,34 @@ async function banner(name, text, { ms = 20000, announced = false } = {}) {
     `banners: ${document.querySelector('.banners')?.innerText ?? 'none'}; notices: ${[...document.querySelectorAll('main .kv-notice')].map((n) => n.textContent).join(' | ')}`);
   await frames();
   checkBanner(where(name), bannerWith(text));
+  // the screen keeps a gap below the banners however far it is scrolled: the gap is not the scroller's
+  const banners = [...document.querySelectorAll('.banners .kv-notice, .banners .kv-btn')];
+  const scroller = document.querySelector('.banners + .main-scroll');
+  if (banners.length > 0 && scroller) {
+    const gap = scroller.getBoundingClientRect().top - Math.max(...banners.map((element) => element.getBoundingClientRect().bottom));
+    check(`${where(name)}: the screen's scroller begins at least ${BANNER_GAP} px below the banners`, gap >= BANNER_GAP, `${Math.round(gap)} px`);
+  }
   await state(name);
   return shown;
+}
+
+// A file handed to the picture input as the file chooser hands it over (the chooser itself is the
+// system's, outside the page).
+function chooseFile(name, bytes) {
+  const input = document.querySelector('form.kv-profile-form input[type=file]');
+  const files = new DataTransfer();
+  files.items.add(new File([bytes], name, { type: 'image/png' }));
+  input.files = files.files;
+  input.dispatchEvent(new Event('change', { bubbles: true }));
+}
+
+// A message of the profile editor that has just appeared: beside its control, in view, announced.
+async function editorMessage(name, control, text) {
+  const shown = await until(() => noticeWith(text), 10000);
+  check(`${where(name)}: the message shows`, shown, [...document.querySelectorAll('main .kv-notice')].map((n) => n.textContent).join(' | '));
+  await frames();
+  checkMessage(where(name), control, noticeWith(text));
+  await state(name);
 }
 
 async function section(shortcut, name, ready) {
@@ -161,6 +193,10 @@ async function signIn() {
 
 async function serverPage() {
   await section('ctrl+1', 'catalog', () => headingIs('nav.catalog') && cardNamed(ctx.server));
+  const head = document.querySelector('.catalog-page-head')?.getBoundingClientRect();
+  const grid = document.querySelector('.server-grid')?.getBoundingClientRect();
+  check(`${where('catalog')}: the head row ends where the card grid ends`, head && grid && Math.abs(head.right - grid.right) <= SPARE,
+    `head ends at ${head?.right}, grid at ${grid?.right}`);
   await section('ctrl+3', 'favorites', () => headingIs('nav.favorites') && document.querySelector('main article.kv-server, main .kv-empty, main p'));
   await key('ctrl+1');
   await until(() => headingIs('nav.catalog') && cardNamed(ctx.server));
@@ -246,6 +282,22 @@ async function profile() {
   check(`${where('profile')}: the picture is chosen through the interface's own button`, !nativeFile, describe(nativeFile));
   check(`${where('profile')}: the editor checks its fields itself, with the web view's validation off`, form?.noValidate === true,
     `noValidate ${form?.noValidate}`);
+  // Pictures the editor refuses: a file that is no picture under a picture's name, and one over 5 MiB.
+  const photoButton = form?.querySelector('.kv-profile-file button');
+  chooseFile('notes.png', 'not a picture');
+  await editorMessage('profile-picture-refused', photoButton, ctx.editor.photoError);
+  chooseFile('huge.png', new Uint8Array(5_242_881));
+  await editorMessage('profile-picture-large', photoButton, ctx.editor.photoLarge);
+  // A one-letter nickname, sent with Enter from its field.
+  const nickname = form?.querySelector('input[autocomplete=nickname]');
+  await press(nickname, 'profile nickname');
+  await key('ctrl+a');
+  await key('x');
+  await key('Return');
+  await editorMessage('profile-nickname-short', nickname, ctx.editor.nameError);
+  await press(buttonNamed(form, ctx.editor.reset), 'profile discard');
+  const discarded = await until(() => !noticeWith(ctx.editor.nameError) && nickname?.value.length > 1, 5000);
+  check(`${where('profile')}: Discard drops the edits and the message`, discarded, nickname?.value);
   const chosen = document.querySelector('.kv-profile-colors input:checked');
   await press(chosen?.closest('label'), 'profile colour');
   const focused = await until(() => document.activeElement === chosen, 5000);
@@ -260,9 +312,12 @@ async function profile() {
   check(`${where('profile-colour')}: an arrow key chooses another colour`, next,
     `was ${chosen?.value}, now ${document.querySelector('.kv-profile-colors input:checked')?.value}, focus on ${describe(document.activeElement)}`);
   checkFocus(where('profile-colour'));
+  const option = next?.closest('label');
+  check(`${where('profile-colour')}: the option the arrow key chose shows its focus outline`,
+    option && getComputedStyle(option).outlineStyle !== 'none', `outline ${option && getComputedStyle(option).outline}`);
   await state('profile-colour');
   await press(document.querySelector('form.kv-profile-form button[type=submit]'), 'profile save');
-  const saved = await until(() => noticeWith(ctx.saved), 20000);
+  const saved = await until(() => noticeWith(ctx.editor.saved), 20000);
   check(`${where('profile-saved')}: the profile is saved`, saved);
   await frames();
   checkFocus(where('profile-saved'));

@@ -92,7 +92,7 @@ export function CatalogScreen({ session, filters, setFilters }: CatalogScreenPro
           s={list}
           isEmpty={(servers) => servers.length === 0}
           empty={
-            <StatePanel icon="search" title={t('catalog.empty.title')}>
+            <StatePanel icon="search" level={2} title={t('catalog.empty.title')}>
               {t('catalog.empty.body')}
             </StatePanel>
           }

@@ -33,7 +33,7 @@ export function FavoritesScreen({ session }: FavoritesScreenProps) {
         s={favorites}
         isEmpty={(list) => list.length === 0}
         empty={
-          <StatePanel icon="heart" title={t('favorites.empty.title')}>
+          <StatePanel icon="heart" level={2} title={t('favorites.empty.title')}>
             {t('favorites.empty.body')}
           </StatePanel>
         }

@@ -22,6 +22,7 @@ export function ProductCard({ product, offered, inCart, busy, onAdd }: ProductCa
       : product.requiresLinkedAccount === 'minecraft'
         ? t('products.needMinecraft')
         : '';
+  const label = t(inCart ? 'products.inCart' : 'products.addToCart');
   return (
     <div className="kv-card kv-card-tight product-card">
       <div className="product-text">
@@ -46,8 +47,10 @@ export function ProductCard({ product, offered, inCart, busy, onAdd }: ProductCa
             loading={busy}
             disabled={!product.available || !inApp}
             onClick={() => onAdd(product.id)}
+            // every card has this button: its name carries the product's
+            aria-label={`${label}: ${product.title}`}
           >
-            {t(inCart ? 'products.inCart' : 'products.addToCart')}
+            {label}
           </Button>
         )}
       </div>

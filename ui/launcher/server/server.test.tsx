@@ -192,21 +192,22 @@ describe('history card', () => {
 });
 
 describe('server store', () => {
-  const addButton = (name = 'Add to cart') => screen.getAllByRole('button', { name })[0] as HTMLButtonElement;
+  const addButton = (name: string | RegExp = /^Add to cart: /) => screen.getAllByRole('button', { name })[0] as HTMLButtonElement;
 
   it('puts one of a product into the cart, then offers the cart', async () => {
     const go = vi.fn();
     api.shop.setItem.mockResolvedValue({});
     await open(detailFixture(), sessionFixture({ ...offered, go }));
-    fireEvent.click(addButton());
+    // each card's button is named by its product
+    fireEvent.click(addButton('Add to cart: VIP for 30 days'));
     fireEvent.click(addButton());
     expect(api.shop.setItem.mock.calls).toEqual([['p-vip', 1]]);
     await flush();
-    expect(screen.getByRole('button', { name: 'In cart' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'In cart: VIP for 30 days' })).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Go to cart' }));
     expect(go).toHaveBeenCalledWith({ name: 'purchases' });
     // a second add sends the same request again
-    fireEvent.click(screen.getByRole('button', { name: 'In cart' }));
+    fireEvent.click(screen.getByRole('button', { name: 'In cart: VIP for 30 days' }));
     expect(api.shop.setItem.mock.calls).toEqual([['p-vip', 1], ['p-vip', 1]]);
   });
 
@@ -273,7 +274,7 @@ describe('server store', () => {
   ] as const)('purchases %s: prices, no add buttons', async (_, paymentMethods, closedNotice) => {
     await open(detailFixture(), sessionFixture({ paymentMethods: paymentMethods === null ? null : [...paymentMethods] }));
     expect(screen.getAllByText('€4.99')).toHaveLength(2);
-    expect(screen.queryByRole('button', { name: 'Add to cart' })).toBeNull();
+    expect(screen.queryByRole('button', { name: /^Add to cart/ })).toBeNull();
     expect(screen.queryByText('Purchases are closed') !== null).toBe(closedNotice);
   });
 
@@ -282,12 +283,12 @@ describe('server store', () => {
     api.shop.products.mockImplementation(() => clientReplying([bad, productFixture()]).shop.products({ server: 'srv-1' }));
     const view = await open(detailFixture());
     expect(screen.queryByText('Broken')).toBeNull();
-    expect(screen.getAllByRole('button', { name: 'Add to cart' })).toHaveLength(1);
+    expect(screen.getAllByRole('button', { name: /^Add to cart/ })).toHaveLength(1);
     expect(document.body.textContent).not.toMatch(/NaN/);
     view.unmount();
     api.shop.products.mockImplementation(() => clientReplying([bad]).shop.products({ server: 'srv-1' }));
     await open(detailFixture());
-    expect(screen.queryByRole('button', { name: 'Add to cart' })).toBeNull();
+    expect(screen.queryByRole('button', { name: /^Add to cart/ })).toBeNull();
     expect(screen.getByText('The KELU Velka server returned an invalid response.')).toBeTruthy();
   });
 

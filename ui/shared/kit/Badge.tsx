@@ -7,13 +7,14 @@ export interface BadgeProps {
   dot?: boolean;
   live?: boolean;
   title?: string;
+  id?: string;
   children?: ReactNode;
 }
 
-export function Badge({ tone = 'neutral', dot = false, live = false, title, children }: BadgeProps) {
+export function Badge({ tone = 'neutral', dot = false, live = false, title, id, children }: BadgeProps) {
   const className = tone === 'neutral' ? 'kv-badge' : `kv-badge kv-badge-${tone}`;
   return (
-    <span className={className} title={title}>
+    <span className={className} title={title} id={id}>
       {dot && <span className={live ? 'kv-dot kv-dot-live' : 'kv-dot'} />}
       {children}
     </span>

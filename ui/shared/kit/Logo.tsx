@@ -7,11 +7,7 @@ export interface LogoProps {
 
 export function Logo({ compact = false, size = 30 }: LogoProps) {
   return (
-    <span
-      role="img"
-      aria-label="KELU Velka"
-      style={{ display: 'inline-flex', alignItems: 'center', gap: 10 }}
-    >
+    <span role="img" aria-label="KELU Velka" className="kv-logo">
       <LogoMark size={size} />
       {!compact && (
         <span className="kv-logo-text">

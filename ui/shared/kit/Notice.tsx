@@ -22,7 +22,7 @@ export interface NoticeProps {
 export function Notice({ tone = 'info', title, children, icon }: NoticeProps) {
   return (
     <div className={`kv-notice kv-notice-${tone}`} role={tone === 'danger' ? 'alert' : 'note'}>
-      <Icon name={icon ?? toneIcons[tone]} size={18} style={{ flexShrink: 0, marginTop: 1 }} />
+      <Icon name={icon ?? toneIcons[tone]} size={18} />
       <div>
         {title != null && title !== '' && (
           <>

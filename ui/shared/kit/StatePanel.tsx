@@ -21,7 +21,7 @@ export interface StatePanelProps {
 }
 
 export function StatePanel({ kind = 'empty', title, children, action, icon, level = 3 }: StatePanelProps) {
-  const Heading = level === 1 ? 'h1' : level === 2 ? 'h2' : 'h3';
+  const Heading = `h${level}` as const;
   return (
     <div className={`kv-state kv-state-${kind} kv-appear`}>
       <div className="kv-state-icon">

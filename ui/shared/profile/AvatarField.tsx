@@ -1,7 +1,9 @@
 import { useId, useRef, type ChangeEvent } from 'react';
 import { Button } from '../kit/Button';
 import { AVATAR_FILE_ACCEPT } from './avatarRules';
+import { EditorNotice } from './EditorNotice';
 import type { ProfileEditorTexts } from './profileEditorTexts';
+import type { EditorMessage } from './useProfileEditor';
 
 export interface AvatarFieldProps {
   hasAvatar: boolean;
@@ -10,6 +12,8 @@ export interface AvatarFieldProps {
   busy: boolean;
   onChoose: (file: File) => void;
   onRemove: () => void;
+  // a refused or failed picture, shown under the button
+  message: EditorMessage | null;
   text: ProfileEditorTexts;
 }
 
@@ -17,11 +21,12 @@ export interface AvatarFieldProps {
 // kit button opens a hidden input and the editor's texts say which file was chosen. The input is emptied
 // at once so that the same file can be chosen again; focus comes back to the button when the file
 // chooser closes, whichever way it was closed.
-export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, text }: AvatarFieldProps) {
+export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, message, text }: AvatarFieldProps) {
   const input = useRef<HTMLInputElement>(null);
   const button = useRef<HTMLButtonElement>(null);
   const hintId = useId();
   const fileId = useId();
+  const messageId = useId();
 
   const refocus = () => {
     if (document.activeElement === null || document.activeElement === document.body) button.current?.focus();
@@ -46,7 +51,7 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, tex
             variant="secondary"
             size="sm"
             aria-disabled={busy}
-            aria-describedby={`${fileId} ${hintId}`}
+            aria-describedby={`${fileId} ${hintId} ${messageId}`}
             onClick={open}
           >
             {text.photo}
@@ -59,14 +64,13 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, tex
           ref={input}
           type="file"
           hidden
-          tabIndex={-1}
           accept={AVATAR_FILE_ACCEPT}
-          aria-label={text.photo}
           onChange={choose}
         />
         <p id={hintId} className="kv-profile-hint">
           {text.photoHint}
         </p>
+        <EditorNotice id={messageId} message={message} />
       </div>
       {hasAvatar && (
         <Button variant="ghost" size="sm" aria-disabled={busy} onClick={onRemove}>

@@ -136,7 +136,13 @@ describe('ProfileEditor', () => {
   // unavailable, yet keeping the focus
   const refused = (button: HTMLElement) => button.getAttribute('aria-disabled') === 'true';
   const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent;
-  const message = () => document.querySelector('[aria-live="polite"]')?.textContent;
+  // whichever message shows, wherever it shows
+  const message = () => [...document.querySelectorAll('[aria-live="polite"]')].map((region) => region.textContent).join('');
+  // the live region a control is described by
+  const describing = (control: HTMLElement) =>
+    [...document.querySelectorAll('[aria-live="polite"]')].find((region) =>
+      control.getAttribute('aria-describedby')?.split(' ').includes(region.id),
+    );
 
   function renderEditor(me: CurrentUser = user, over: Partial<Parameters<typeof ProfileEditor>[0]> = {}) {
     const onSave = vi.fn(async (changes: object) => ({ ...me, ...changes }) as CurrentUser);
@@ -244,8 +250,30 @@ describe('ProfileEditor', () => {
     await choose(file);
     expect(crop).toHaveBeenCalledTimes(arrange ? 1 : 0);
     expect(message()).toBe(shown);
+    // beside the picture button, which it describes
+    const region = describing(screen.getByRole('button', { name: en.photo }));
+    expect(region?.textContent).toBe(shown);
+    expect(region?.closest('.kv-profile-photo')).toBeTruthy();
     expect(document.querySelector('.kv-profile-identity img')?.getAttribute('src')).toBe(AVATAR);
     expect(refused(saveButton())).toBe(true);
+  });
+
+  it('brings a picture message into view and reads the same message out again as a new node', async () => {
+    const seen = vi.fn();
+    Element.prototype.scrollIntoView = seen;
+    try {
+      renderEditor();
+      await choose(picture('image/gif'));
+      const region = describing(screen.getByRole('button', { name: en.photo }))!;
+      expect(seen.mock.contexts).toEqual([region]);
+      const first = region.firstElementChild;
+      await choose(picture('image/gif'));
+      expect(region.textContent).toBe(en.photoInvalid);
+      expect(region.firstElementChild).not.toBe(first);
+      expect(seen.mock.contexts).toEqual([region, region]);
+    } finally {
+      delete (Element.prototype as Partial<Element>).scrollIntoView;
+    }
   });
 
   it('holds the form still while a picture is prepared, without disabling anything', async () => {
@@ -295,7 +323,10 @@ describe('ProfileEditor', () => {
     expect(onSave).not.toHaveBeenCalled();
     expect(message()).toBe(en.nameError);
     expect(nickname().getAttribute('aria-invalid')).toBe('true');
-    expect(nickname().getAttribute('aria-describedby')).toBe(document.querySelector('[aria-live="polite"]')?.id);
+    // under the field, which it describes
+    const region = describing(nickname());
+    expect(region?.textContent).toBe(en.nameError);
+    expect(region?.parentElement).toBe(nickname().parentElement);
   });
 
   it('opens the hidden file input from its own button and names the chosen file in its own words', async () => {

@@ -4,14 +4,22 @@ import type { Locale } from '../contract/enums';
 import type { ProfileUpdate } from '../contract/requests';
 import { Button } from '../kit/Button';
 import { Icon } from '../kit/Icon';
-import { Notice } from '../kit/Notice';
 import { AccentChoice } from './AccentChoice';
 import { AvatarField } from './AvatarField';
+import { EditorNotice } from './EditorNotice';
 import { BIO_MAX, NICKNAME_MAX, NICKNAME_MIN } from './avatarRules';
 import type { AvatarEncoder } from './cropAvatar';
 import { profileEditorTexts } from './profileEditorTexts';
 import { ProfileHero } from './ProfileHero';
 import { useProfileEditor } from './useProfileEditor';
+
+// Where a message shows.
+const enum At {
+  Nowhere,
+  Name,
+  Picture,
+  Form,
+}
 
 export interface ProfileEditorProps {
   me: CurrentUser;
@@ -32,9 +40,19 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
   const headingId = useId();
   const nameId = useId();
   const bioId = useId();
-  const messageId = useId();
+  const nameMessageId = useId();
   const status = processing ? text.processing : dirty ? text.unsaved : text.ready;
-  const nameRefused = message?.text === text.nameError;
+  // Each message shows beside what it concerns: the picture's by the picture button, the nickname's by
+  // its field, the save's under the form.
+  const place = !message
+    ? At.Nowhere
+    : message.text === text.nameError
+      ? At.Name
+      : [text.photoInvalid, text.photoLarge, text.photoError].includes(message.text)
+        ? At.Picture
+        : At.Form;
+  const messageAt = (at: At) => (place === at ? message : null);
+  const nameRefused = place === At.Name;
   // While busy the form stays as it is, readable and with the focus where it was: fields turn read-only
   // and the controls refuse, rather than a disabled fieldset dropping the focus to the page body.
   const changeUnlessBusy: typeof editor.change = (patch) => {
@@ -65,6 +83,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
             busy={busy}
             onChoose={(file) => void editor.choosePicture(file)}
             onRemove={() => changeUnlessBusy({ avatarDataUrl: null })}
+            message={messageAt(At.Picture)}
             text={text}
           />
           <div className="kv-field">
@@ -80,10 +99,11 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
               autoComplete="nickname"
               readOnly={busy}
               aria-invalid={nameRefused || undefined}
-              aria-describedby={nameRefused ? messageId : undefined}
+              aria-describedby={nameRefused ? nameMessageId : undefined}
               value={values.displayName}
               onChange={(event) => changeUnlessBusy({ displayName: event.target.value })}
             />
+            <EditorNotice id={nameMessageId} message={messageAt(At.Name)} />
           </div>
           <div className="kv-field">
             <div className="kv-profile-label-row">
@@ -124,9 +144,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
           </div>
         </fieldset>
       </form>
-      <div id={messageId} role="status" aria-live="polite">
-        {message && <Notice tone={message.tone}>{message.text}</Notice>}
-      </div>
+      <EditorNotice message={messageAt(At.Form)} />
       <p className="kv-profile-privacy">
         <Icon name="lock" size={14} />
         {text.privacy}

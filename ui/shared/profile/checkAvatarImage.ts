@@ -14,30 +14,17 @@ function ascii(bytes: Uint8Array, at: number, length: number): string {
   return String.fromCharCode(...bytes.subarray(at, at + length));
 }
 
-function u16be(bytes: Uint8Array, at: number): number {
-  return (bytes[at] << 8) | bytes[at + 1];
-}
-
-function u32be(bytes: Uint8Array, at: number): number {
-  return ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
-}
-
-function u16le(bytes: Uint8Array, at: number): number {
-  return bytes[at] | (bytes[at + 1] << 8);
-}
-
-function u24le(bytes: Uint8Array, at: number): number {
-  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16);
-}
-
-function u32le(bytes: Uint8Array, at: number): number {
-  return (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24)) >>> 0;
+// The unsigned number in `size` bytes at `at`, most significant byte first unless `littleEndian`.
+function uint(bytes: Uint8Array, at: number, size: number, littleEndian = false): number {
+  let value = 0;
+  for (let i = 0; i < size; i++) value = value * 256 + bytes[at + (littleEndian ? size - 1 - i : i)];
+  return value;
 }
 
 function pngSize(bytes: Uint8Array): Size | null {
   if (bytes.length < 24 || !PNG_SIGNATURE.every((byte, i) => bytes[i] === byte)) return null;
-  if (u32be(bytes, 8) !== 13 || ascii(bytes, 12, 4) !== 'IHDR') return null;
-  return { width: u32be(bytes, 16), height: u32be(bytes, 20) };
+  if (uint(bytes, 8, 4) !== 13 || ascii(bytes, 12, 4) !== 'IHDR') return null;
+  return { width: uint(bytes, 16, 4), height: uint(bytes, 20, 4) };
 }
 
 // Start-of-frame markers carry the dimensions; C4 (Huffman tables), C8 (reserved) and CC (arithmetic
@@ -57,11 +44,11 @@ function jpegSize(bytes: Uint8Array): Size | null {
     if (marker === 0xd9 || marker === 0xda) return null;
     if (marker === 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;
     if (at + 2 > bytes.length) return null;
-    const length = u16be(bytes, at);
+    const length = uint(bytes, at, 2);
     if (length < 2 || at + length > bytes.length) return null;
     if (isFrameMarker(marker)) {
       if (length < 7) return null;
-      return { height: u16be(bytes, at + 3), width: u16be(bytes, at + 5) };
+      return { height: uint(bytes, at + 3, 2), width: uint(bytes, at + 5, 2) };
     }
     at += length;
   }
@@ -70,17 +57,17 @@ function jpegSize(bytes: Uint8Array): Size | null {
 
 function webpSize(bytes: Uint8Array): Size | null {
   if (bytes.length < 20 || ascii(bytes, 0, 4) !== 'RIFF' || ascii(bytes, 8, 4) !== 'WEBP') return null;
-  const riffEnd = u32le(bytes, 4) + 8;
-  const chunkSize = u32le(bytes, 16);
+  const riffEnd = uint(bytes, 4, 4, true) + 8;
+  const chunkSize = uint(bytes, 16, 4, true);
   const chunkEnd = 20 + chunkSize;
   if (riffEnd > bytes.length || chunkEnd > riffEnd) return null;
   switch (ascii(bytes, 12, 4)) {
     case 'VP8X':
       if (chunkSize < 10) return null;
-      return { width: 1 + u24le(bytes, 24), height: 1 + u24le(bytes, 27) };
+      return { width: 1 + uint(bytes, 24, 3, true), height: 1 + uint(bytes, 27, 3, true) };
     case 'VP8 ':
       if (chunkSize < 10 || bytes[23] !== 0x9d || bytes[24] !== 0x01 || bytes[25] !== 0x2a) return null;
-      return { width: u16le(bytes, 26) & 0x3fff, height: u16le(bytes, 28) & 0x3fff };
+      return { width: uint(bytes, 26, 2, true) & 0x3fff, height: uint(bytes, 28, 2, true) & 0x3fff };
     case 'VP8L':
       if (chunkSize < 5 || bytes[20] !== 0x2f) return null;
       return {

@@ -108,13 +108,13 @@ export function ServerCard({
             </span>
           </div>
         )}
-        <p className="kv-muted" style={{ margin: 0, fontSize: 14 }} lang={otherLang}>
+        <p className="kv-muted" lang={otherLang}>
           {server.shortDescription}
         </p>
         <CardFigures figure={figure} server={server} t={t} locale={locale} />
         <CapacityBar figure={figure} t={t} />
         {status.source === 'demo' && (
-          <p className="kv-faint" style={{ margin: 0, fontSize: 12 }}>
+          <p className="kv-faint">
             {t('server.demoHint')}
           </p>
         )}
@@ -146,8 +146,8 @@ function CardFigures({ figure, server, t, locale }: CardFiguresProps) {
   const queue = queueLength(server);
   const checkedAt = server.status.checkedAt;
   return (
-    <div className="kv-row kv-between" style={{ gap: 8, fontSize: 13 }}>
-      <span style={{ fontVariantNumeric: 'tabular-nums' }}>
+    <div className="kv-row kv-between kv-server-figures">
+      <span>
         <strong>{playersText(figure, t('server.example'))}</strong>
         {figure.kind === 'stale' && <span className="kv-visually-hidden"> ({t('server.stale')})</span>}
         <span className="kv-faint">
@@ -157,14 +157,10 @@ function CardFigures({ figure, server, t, locale }: CardFiguresProps) {
         {queue > 0 && ` · ${t('server.queue', { n: queue })}`}
       </span>
       <span className="kv-faint">
-        {figure.kind === 'live' && checkedAt && (
+        {(figure.kind === 'live' || figure.kind === 'stale') && checkedAt && (
           <>
-            {t('server.updated')} <RelativeTime iso={checkedAt} locale={locale} />
-          </>
-        )}
-        {figure.kind === 'stale' && checkedAt && (
-          <>
-            {t('server.lastAnswer')} <RelativeTime iso={checkedAt} locale={locale} />
+            {t(figure.kind === 'live' ? 'server.updated' : 'server.lastAnswer')}{' '}
+            <RelativeTime iso={checkedAt} locale={locale} />
           </>
         )}
         {figure.kind === 'unknown' && t('server.notChecked')}

@@ -7,14 +7,14 @@ export interface GateFrameProps {
   children?: ReactNode;
 }
 
-// The full-window frame of everything shown instead of the main layout.
+// The full-window frame of everything shown instead of the main layout; it is the page's main landmark.
 export function GateFrame({ logoSize, appear = false, children }: GateFrameProps) {
   return (
-    <div className="welcome">
+    <main className="welcome">
       <div className={appear ? 'box kv-appear' : 'box'}>
         <Logo size={logoSize} />
         {children}
       </div>
-    </div>
+    </main>
   );
 }
