@@ -247,13 +247,13 @@ describe('server store', () => {
     api.shop.cart.mockReturnValue(new Promise((resolve) => (readCart = resolve)));
     api.shop.setItem.mockRejectedValueOnce(new ApiError(0, 'network', 'x')).mockResolvedValueOnce({});
     await open(detailFixture(), sessionFixture(offered));
-    const [vipButton, kitButton] = screen.getAllByRole('button', { name: 'Add to cart' });
+    const [vipButton, kitButton] = screen.getAllByRole('button', { name: /^Add to cart: / });
     fireEvent.click(vipButton);
     await flush();
     fireEvent.click(kitButton);
     await flush();
     await act(async () => readCart(cartFixture([{ product: productFixture() }])));
-    const inCart = screen.getAllByRole('button', { name: 'In cart' });
+    const inCart = screen.getAllByRole('button', { name: /^In cart: / });
     expect(inCart).toEqual([kitButton]);
   });
 
