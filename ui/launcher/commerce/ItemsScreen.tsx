@@ -42,7 +42,7 @@ export function ItemsScreen() {
       <ResourceView
         s={items}
         isEmpty={(data) => data.length === 0}
-        empty={<StatePanel icon="gift" title={t('items.empty')} />}
+        empty={<StatePanel icon="gift" level={2} title={t('items.empty')} />}
       >
         {(data) => (
           <ul className="kv-stack shop-list">
