@@ -35,7 +35,6 @@ export function CatalogTools({ filters, setFilters, searchRef }: CatalogToolsPro
       </div>
       <select
         className="kv-select"
-        style={{ width: 'auto' }}
         aria-label={t('catalog.sortAria')}
         value={filters.sort}
         onChange={(event) => {

@@ -23,8 +23,6 @@ export interface CartCardProps {
   checkout: Checkout;
 }
 
-const listStyle = { listStyle: 'none', margin: 0, padding: 0, gap: 10 } as const;
-
 function openTerms(event: MouseEvent<HTMLAnchorElement>) {
   event.preventDefault();
   bridge.openSite('/terms').catch(() => {});
@@ -40,13 +38,13 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
   const line = (item: CartLine) => {
     const busy = removal.busy.has(item.productId);
     return (
-      <li key={item.productId} className="kv-row kv-between" style={{ flexWrap: 'nowrap' }}>
+      <li key={item.productId} className="kv-row kv-between shop-line">
         <span>
           {item.product.title}
           {item.product.serverName && <span className="kv-faint"> · {item.product.serverName}</span>}
           {item.quantity > 1 && <span className="kv-faint"> × {item.quantity}</span>}
         </span>
-        <span className="kv-row" style={{ flex: 'none', gap: 8 }}>
+        <span className="kv-row shop-line-end">
           <span>{money(item.lineTotalCents, item.product.currency)}</span>
           <button
             type="button"
@@ -73,7 +71,7 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
       agreed && immediate && data.totalCents > 0 && data.problems.length === 0 && session.payment.pending === null;
     return (
       <>
-        <ul className="kv-stack" style={listStyle}>{data.items.map(line)}</ul>
+        <ul className="kv-stack shop-list">{data.items.map(line)}</ul>
         <LiveRegion>{removal.error !== '' && <Notice tone="danger">{removal.error}</Notice>}</LiveRegion>
         {offered &&
           data.problems.map((problem) => (

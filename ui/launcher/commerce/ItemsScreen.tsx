@@ -19,15 +19,14 @@ export function ItemsScreen() {
   const card = (item: Entitlement) => {
     const problem = deliveryProblem(item);
     return (
-      <li key={item.id} className="kv-card kv-card-tight kv-row kv-between"
-        style={{ alignItems: 'flex-start', flexWrap: 'nowrap' }}>
-        <div className="kv-stack" style={{ gap: 4 }}>
+      <li key={item.id} className="kv-card kv-card-tight kv-row kv-between shop-item">
+        <div className="kv-stack">
           <strong>{item.title}</strong>
           <span className="kv-faint">
             {item.serverName ?? t('items.allServers')} ·{' '}
             {item.expiresAt ? t('items.until', { date: date(item.expiresAt, true) }) : t('common.permanent')}
           </span>
-          {problem && <span style={{ fontSize: 12 }}>{t(deliveryErrorKey(problem))}</span>}
+          {problem && <span className="shop-item-problem">{t(deliveryErrorKey(problem))}</span>}
         </div>
         <StatusLabelBadge table={entitlementStatusLabels} status={item.status} />
       </li>
@@ -43,10 +42,10 @@ export function ItemsScreen() {
       <ResourceView
         s={items}
         isEmpty={(data) => data.length === 0}
-        empty={<StatePanel icon="gift" title={t('items.empty')} />}
+        empty={<StatePanel icon="gift" level={2} title={t('items.empty')} />}
       >
         {(data) => (
-          <ul className="kv-stack" style={{ listStyle: 'none', margin: 0, padding: 0, gap: 10 }}>
+          <ul className="kv-stack shop-list">
             {data.map(card)}
           </ul>
         )}

@@ -54,12 +54,12 @@ export function OrderHistory({ orders, trackedId }: OrderHistoryProps) {
                 <td>{itemsText(t, order)}</td>
                 <td>
                   {money(order.totalCents, order.currency)}
-                  <div className="kv-faint" style={{ fontSize: 12 }}>
+                  <div className="kv-faint order-method">
                     {methodLabel(t, order.method)}
                   </div>
                 </td>
                 <td>
-                  <div className="kv-stack" style={{ gap: 6, alignItems: 'flex-start' }}>
+                  <div className="kv-stack order-status">
                     <StatusLabelBadge table={orderStatusLabels} status={order.status} />
                     {order.checkoutUrl && order.id !== trackedId && (
                       <Button
@@ -79,7 +79,7 @@ export function OrderHistory({ orders, trackedId }: OrderHistoryProps) {
         </table>
       </div>
       {list.some((order) => order.method === 'crypto') && (
-        <p className="kv-faint" style={{ margin: 0 }}>
+        <p className="kv-faint kv-flush">
           {t('purchases.cryptoRefund')}
         </p>
       )}

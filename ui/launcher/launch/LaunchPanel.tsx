@@ -89,7 +89,7 @@ export function LaunchPanel({ srv, session }: LaunchPanelProps) {
         <div id={cautionId}>
           <Notice tone="warning">
             {eligibility.cautions.map((caution) => (
-              <span key={caution} style={{ display: 'block' }}>
+              <span key={caution} className="launch-caution">
                 {cautionText[caution]}
               </span>
             ))}
@@ -100,7 +100,7 @@ export function LaunchPanel({ srv, session }: LaunchPanelProps) {
       {det && <ReadinessList det={det} gameId={srv.gameId} />}
       {isServerFull(srv) && <Notice tone="warning">{t('launch.full')}</Notice>}
       {pingable && (
-        <div className="kv-row kv-between" style={{ fontSize: 13 }}>
+        <div className="kv-row kv-between kv-small">
           <span className="kv-muted">{t('ping.yours')}</span>
           {ping === undefined ? (
             <span className="kv-faint">{t('ping.measuring')}</span>
@@ -111,10 +111,10 @@ export function LaunchPanel({ srv, session }: LaunchPanelProps) {
           )}
         </div>
       )}
-      {!live && <p className="kv-faint" style={{ margin: 0, fontSize: 13 }}>{t(srv.isDemo ? 'launch.demo' : 'launch.notChecked')}</p>}
+      {!live && <p className="kv-faint kv-flush kv-small">{t(srv.isDemo ? 'launch.demo' : 'launch.notChecked')}</p>}
       <LiveRegion>{launcher.last && <LaunchResult last={launcher.last} named={false} />}</LiveRegion>
       {srv.address && <AddressCopy address={srv.address} />}
-      {!session.me && <p className="kv-faint" style={{ margin: 0, fontSize: 13 }}>{t('launch.signInHint')}</p>}
+      {!session.me && <p className="kv-faint kv-flush kv-small">{t('launch.signInHint')}</p>}
     </div>
   );
 }

@@ -87,7 +87,7 @@ export function NewsScreen({ session }: NewsScreenProps) {
         <ResourceView
           s={news}
           isEmpty={(items) => items.length === 0}
-          empty={<StatePanel icon="news" title={t('news.empty')} />}
+          empty={<StatePanel icon="news" level={2} title={t('news.empty')} />}
         >
           {renderList}
         </ResourceView>

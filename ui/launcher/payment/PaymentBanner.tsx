@@ -44,7 +44,7 @@ export function PaymentBanner({ payment }: PaymentBannerProps) {
       bridge.openCheckout(pending.checkoutUrl).catch((error: unknown) => setReopenError(nativeErrorText(error)));
     };
     return (
-      <div className="kv-stack" style={{ gap: 8 }}>
+      <div className="kv-stack kv-gap-8">
         <div className="banner-row">
           <Notice tone="info" title={t('payment.waiting.title')}>
             {t(pending.method === 'crypto' ? 'payment.waiting.bodyCrypto' : 'payment.waiting.body')}

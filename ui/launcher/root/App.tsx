@@ -84,7 +84,6 @@ export function App() {
         hasSavedCatalog={hasSavedCatalog}
         offerGuest={account.storeUnreadable || account.accountUnreadable}
         onRetry={() => void account.refresh()}
-        onSavedCatalog={browseAsGuest}
         onGuest={browseAsGuest}
         onSignOut={() => void account.signOut()}
       />

@@ -38,7 +38,7 @@ export function HistoryCard({ slug }: { slug: string }) {
         skeleton={<Skeleton height={220} radius={12} />}
         isEmpty={(h) => h.summary.sampleCount === 0}
         empty={
-          <p className="kv-muted" style={{ margin: 0 }}>
+          <p className="kv-muted kv-flush">
             {t('history.empty.title')}. {t('history.empty.body')}
           </p>
         }
@@ -47,7 +47,7 @@ export function HistoryCard({ slug }: { slug: string }) {
           <>
             <HistoryStats h={h} locale={locale} />
             <HistoryChart h={h} locale={locale} />
-            <p className="kv-faint" style={{ margin: '12px 0 0', fontSize: 12 }}>
+            <p className="kv-faint kv-fine history-footnote">
               {tn('history.footnote', h.summary.sampleCount)}
             </p>
           </>

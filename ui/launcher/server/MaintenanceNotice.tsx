@@ -14,7 +14,7 @@ export function MaintenanceNotice({ maintenance }: { maintenance: Maintenance })
   return (
     <Notice icon="wrench" tone={maintenance.active ? 'warning' : 'info'} title={title}>
       {maintenance.note && <span lang={langAttr(maintenance.lang)}>{maintenance.note} </span>}
-      <span style={{ fontSize: 13 }}>{ui('server.maintenanceNote')}</span>
+      <span className="kv-small">{ui('server.maintenanceNote')}</span>
     </Notice>
   );
 }

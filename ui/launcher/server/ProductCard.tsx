@@ -26,16 +26,16 @@ export function ProductCard({ product, offered, inCart, busy, onAdd }: ProductCa
   return (
     <div className="kv-card kv-card-tight product-card">
       <div className="product-text">
-        <div className="kv-row" style={{ gap: 8 }}>
+        <div className="kv-row kv-gap-8">
           <strong lang={langAttr(product.lang)}>{product.title}</strong>
           <LangBadge lang={product.lang} />
         </div>
-        <div className="kv-faint" style={{ fontSize: 13 }}>
+        <div className="kv-faint kv-small">
           {product.durationDays !== null ? tn('products.days', product.durationDays) : t('common.permanent')}
           {linked}
         </div>
         {offered && !product.available && product.unavailableReason && (
-          <div style={{ fontSize: 12 }}>{product.unavailableReason}</div>
+          <div className="kv-fine">{product.unavailableReason}</div>
         )}
       </div>
       <div className="product-buy">

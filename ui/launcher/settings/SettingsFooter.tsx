@@ -13,7 +13,7 @@ function siteLink(path: string) {
 export function SettingsFooter() {
   const { t } = useLocale();
   return (
-    <p className="kv-faint settings-wide settings-footer" style={{ margin: 0, fontSize: 12 }}>
+    <p className="kv-faint kv-flush kv-fine settings-wide settings-footer">
       {t('settings.footer')}{' '}
       <a href="/privacy" onClick={siteLink('/privacy')}>
         {t('settings.privacy')}

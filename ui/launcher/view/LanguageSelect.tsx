@@ -13,7 +13,6 @@ export function LanguageSelect({ id }: LanguageSelectProps) {
     <select
       id={id}
       className="kv-select"
-      style={{ width: 'auto' }}
       aria-label={t('language.label')}
       value={locale}
       onChange={(event) => {

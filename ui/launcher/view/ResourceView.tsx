@@ -39,7 +39,7 @@ export function ResourceView<T>({ s, children, empty, isEmpty, skeleton, unavail
     );
     const action =
       unavailable && unavailableAction ? (
-        <div className="kv-row" style={{ gap: 8 }}>
+        <div className="kv-row kv-gap-8">
           {unavailableAction}
           {retry}
         </div>
@@ -63,7 +63,7 @@ export function ResourceView<T>({ s, children, empty, isEmpty, skeleton, unavail
   return (
     <>
       {s.error !== null && (
-        <div role="status" aria-live="polite" aria-atomic="true" style={{ marginBottom: 12 }}>
+        <div role="status" aria-live="polite" aria-atomic="true" className="stale-note">
           <Notice tone="warning">{t('view.stale')}</Notice>
         </div>
       )}

@@ -32,10 +32,6 @@ export interface ReplySchema<T> {
   readonly _record?: T;
 }
 
-function reads<T>(schema: { safeParse: (value: unknown) => unknown }): ReplySchema<T> {
-  return schema as ReplySchema<T>;
-}
-
 const text = z.string();
 const maybeText = z.nullable(text);
 const flag = z.boolean();
@@ -150,26 +146,29 @@ const PlatformInfoReply = record({
 
 // Records: the reply is one object, checked whole.
 export const recordReplies = {
-  currentUser: reads<CurrentUser>(CurrentUserReply),
-  serverDetail: reads<ServerDetail>(ServerDetailReply),
-  serverHistory: reads<ServerHistory>(HistoryReply),
-  cart: reads<Cart>(CartReply),
-  checkout: reads<CheckoutReply>(CheckoutReply),
-  order: reads<Order>(OrderReply),
-  newsUnread: reads<NewsUnread>(NewsUnread),
-  platformInfo: reads<PlatformInfo>(PlatformInfoReply),
+  currentUser: CurrentUserReply as ReplySchema<CurrentUser>,
+  serverDetail: ServerDetailReply as ReplySchema<ServerDetail>,
+  serverHistory: HistoryReply as ReplySchema<ServerHistory>,
+  cart: CartReply as ReplySchema<Cart>,
+  checkout: CheckoutReply as ReplySchema<CheckoutReply>,
+  order: OrderReply as ReplySchema<Order>,
+  newsUnread: NewsUnread as ReplySchema<NewsUnread>,
+  platformInfo: PlatformInfoReply as ReplySchema<PlatformInfo>,
 };
 
 // Lists: the reply is a list whose entries are checked one by one. Server list items may become the saved
 // catalog copy, so they are checked whole, as that copy is read back.
 export const listReplies = {
-  servers: reads<ServerListItem>(ServerListItem),
+  servers: ServerListItem as ReplySchema<ServerListItem>,
   // the four fields of a launch history item the interface reads
-  launches: reads<RecentLaunch>(
-    record({ serverId: text, serverSlug: text, serverName: text, outcome: LaunchRecordOutcome }),
-  ),
-  orders: reads<Order>(OrderReply),
-  entitlements: reads<Entitlement>(EntitlementReply),
-  products: reads<Product>(ProductReply),
-  news: reads<NewsItem>(NewsItemReply),
+  launches: record({
+    serverId: text,
+    serverSlug: text,
+    serverName: text,
+    outcome: LaunchRecordOutcome,
+  }) as ReplySchema<RecentLaunch>,
+  orders: OrderReply as ReplySchema<Order>,
+  entitlements: EntitlementReply as ReplySchema<Entitlement>,
+  products: ProductReply as ReplySchema<Product>,
+  news: NewsItemReply as ReplySchema<NewsItem>,
 };

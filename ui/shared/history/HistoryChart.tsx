@@ -77,7 +77,7 @@ export function HistoryChart({ h, locale = 'uk' }: HistoryChartProps) {
             {tx.slots(summary.maxPlayers)}
           </span>
         )}
-        <span className="history-y" style={{ top: '100%' }}>
+        <span className="history-y">
           0
         </span>
       </div>

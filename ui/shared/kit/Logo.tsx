@@ -11,8 +11,8 @@ export function Logo({ compact = false, size = 30 }: LogoProps) {
       <LogoMark size={size} />
       {!compact && (
         <span className="kv-logo-text">
-          <span className="kv-display" style={{ fontSize: size * 0.56, letterSpacing: '0.04em' }}>
-            KELU <span style={{ color: 'var(--kv-accent)' }}>VELKA</span>
+          <span className="kv-display" style={{ fontSize: size * 0.56 }}>
+            KELU <span>VELKA</span>
           </span>
         </span>
       )}

@@ -13,7 +13,7 @@ import { RelativeTime } from './RelativeTime';
 import { spliceTemplate } from './spliceTemplate';
 import { playersText, queueLength, statusFigure, type StatusFigure } from './statusFigure';
 import { StatusBadge } from './StatusBadge';
-import { LINE_TEXT, WipeLine } from './WipeLine';
+import { WipeLine } from './WipeLine';
 
 export interface CardLinkProps extends AnchorHTMLAttributes<HTMLAnchorElement> {
   href: string;
@@ -93,7 +93,7 @@ export function ServerCard({
         {maintenance?.active && (
           <div className="kv-server-line" title={maintenance.note ?? undefined}>
             <Icon name="wrench" size={14} />
-            <span style={LINE_TEXT}>
+            <span>
               {spliceTemplate(
                 t('server.maintenanceUntil'),
                 'when',

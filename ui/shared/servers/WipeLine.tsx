@@ -8,9 +8,6 @@ import { Icon } from '../kit/Icon';
 import { RelativeTime } from './RelativeTime';
 import { spliceTemplate } from './spliceTemplate';
 
-// The text wraps beside its icon instead of dropping below it.
-export const LINE_TEXT = { flex: 1, minWidth: 0 } as const;
-
 export interface WipeLineProps {
   info: WipeInfo | null;
   demo: boolean;
@@ -32,7 +29,7 @@ export function WipeLine({ info: given, demo, t, locale }: WipeLineProps) {
     <>
       <div className="kv-server-wipe" title={hint}>
         <Icon name="clock" size={14} />
-        <span style={LINE_TEXT}>
+        <span>
           {lastAt !== null && spliceTemplate(t('server.wipeAgo'), 'ago', <RelativeTime iso={lastAt} locale={locale} />)}
           {lastAt !== null && nextAt !== null && ' · '}
           {nextAt !== null &&
@@ -46,7 +43,7 @@ export function WipeLine({ info: given, demo, t, locale }: WipeLineProps) {
         </span>
       </div>
       {(flags.soon || flags.recent) && (
-        <div className="kv-row" style={{ gap: 6 }}>
+        <div className="kv-row kv-gap-6">
           {flags.soon && <Badge tone="warning">{t('server.wipeSoon')}</Badge>}
           {flags.recent && <Badge tone="info">{t('server.wipeRecent')}</Badge>}
         </div>

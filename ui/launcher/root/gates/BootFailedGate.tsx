@@ -17,7 +17,7 @@ export interface BootFailedGateProps {
   // the catalog and news can
   offerGuest: boolean;
   onRetry: () => void;
-  onSavedCatalog: () => void;
+  // browsing without an account, from the saved list or the guest button alike
   onGuest: () => void;
   onSignOut: () => void;
 }
@@ -45,7 +45,7 @@ export function BootFailedGate(props: BootFailedGateProps) {
         {t('common.retry')}
       </Button>
       {offline && props.hasSavedCatalog && (
-        <Button variant="secondary" block icon="server" onClick={props.onSavedCatalog}>
+        <Button variant="secondary" block icon="server" onClick={props.onGuest}>
           {t('boot.offline.savedCatalog')}
         </Button>
       )}

@@ -20,7 +20,7 @@ export function WelcomeGate({ notice, signingIn, onSignIn, onCancelSignIn, onGue
   return (
     <GateFrame logoSize={44} appear>
       <h1>{t('welcome.title')}</h1>
-      <p className="kv-muted" style={{ margin: 0 }}>
+      <p className="kv-muted kv-flush">
         {t('welcome.lead')}
       </p>
       <LiveRegion>{notice !== '' && <Notice tone="danger">{notice}</Notice>}</LiveRegion>
