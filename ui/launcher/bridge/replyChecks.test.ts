@@ -71,7 +71,19 @@ describe('records', () => {
   it.each<[string, (api: Api) => Promise<unknown>, unknown, unknown[]]>([
     ['me.get', (api) => api.me.get(), userFixture, [{ data: [] }, { ...userFixture, displayName: 7 }, { ...userFixture, emailVerified: 'yes' }, []]],
     ['me.update', (api) => api.me.update({ bio: 'x' }), { ...userFixture, bio: 'x' }, [{ ok: true }, null, { ...userFixture, bio: 7 }]],
-    ['servers.get', (api) => api.servers.get('rust-2'), detail, [{ data: detail }, { ...detail, region: 'mars' }, { ...detail, rules: null }]],
+    [
+      'servers.get',
+      (api) => api.servers.get('rust-2'),
+      detail,
+      [
+        { data: detail },
+        { ...detail, region: 'mars' },
+        { ...detail, rules: null },
+        // a wipe the page would draw as an empty row, or whose description would break the page
+        { ...detail, wipe: undefined },
+        { ...detail, wipe: { description: { en: 'Thursdays' }, nextWipeAt: null } },
+      ],
+    ],
     [
       'servers.history',
       (api) => api.servers.history('rust-2'),
@@ -117,6 +129,7 @@ describe('contract-valid variants', () => {
         { ...detail, favorite: null, restricted: null },
         { ...detail, mods: undefined, upcomingWipes: Array(9).fill({ at: 1 }), connectInstructions: null, tags: null },
         { ...detail, requiredVersion: 3, featured: 'yes', shortDescription: undefined, trailer: 'https://x.test' },
+        { ...detail, wipe: { description: 'Thursdays', nextWipeAt: '2026-05-07T12:00:00Z' } },
       ],
     ],
     [
@@ -237,6 +250,9 @@ describe('values outside their range', () => {
         cartFixture([{ product: vip, lineTotalCents: -499 }]),
         cartFixture([{ product: vip, quantity: -1 }]),
         { ...cartFixture([]), totalCents: infinite },
+        // money in a currency the launcher cannot format, or not the one the platform sells in
+        cartFixture([{ product: productFixture({ currency: 'euro' as never }) }]),
+        { ...cartFixture([{ product: vip }]), currency: 'USD' },
       ],
     ],
     ['me.order', (api) => api.me.order('o'), [orderFixture({ totalCents: -748 })]],

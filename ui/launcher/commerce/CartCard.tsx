@@ -66,9 +66,8 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
   );
 
   const content = (data: Cart) => {
-    // nothing is paid for a total of nothing
-    const payable =
-      agreed && immediate && data.totalCents > 0 && data.problems.length === 0 && session.payment.pending === null;
+    // The platform names in `problems` whatever keeps this cart from being paid, a cart of free items included.
+    const payable = agreed && immediate && data.problems.length === 0 && session.payment.pending === null;
     return (
       <>
         <ul className="kv-stack shop-list">{data.items.map(line)}</ul>

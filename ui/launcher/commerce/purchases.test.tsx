@@ -218,12 +218,16 @@ describe('cart', () => {
     expect(payButton()!.disabled).toBe(true);
   });
 
-  it('shows a total of nothing but offers no payment for it', async () => {
+  // What keeps a cart from being paid is the platform's to say, in its problems: a total of nothing is not one.
+  it('pays for a cart of free items like any other once both boxes are ticked', async () => {
     api.shop.cart.mockResolvedValue(cartFixture([{ product: productFixture({ priceCents: 0 }) }]));
     await show();
-    consent();
     expect(screen.getAllByText('€0.00')).toHaveLength(2);
-    expect(payButton()!.disabled).toBe(true);
+    consent();
+    expect(payButton()!.disabled).toBe(false);
+    await act(async () => fireEvent.click(payButton()!));
+    expect(api.shop.checkout).toHaveBeenCalledWith({ method: 'card', returnTo: 'launcher' });
+    expect(native.openCheckout).toHaveBeenCalledWith(CHECKOUT_URL);
   });
 
   it.each<[string, unknown]>([
