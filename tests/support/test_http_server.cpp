@@ -166,9 +166,10 @@ Reply Reply::stall() {
     return reply;
 }
 
-Reply Reply::hang_up() {
+Reply Reply::hang_up(std::chrono::milliseconds after) {
     Reply reply;
     reply.hangs_up_ = true;
+    reply.hang_up_after_ = after;
     return reply;
 }
 
@@ -315,7 +316,10 @@ class HttpConnection {
 
     // Sends the reply as scripted; true when the connection may carry another request.
     asio::awaitable<bool> answer(const Reply& reply) {
-        if (reply.hangs_up_) co_return false;  // the connection closes as run() ends
+        if (reply.hangs_up_) {
+            if (reply.hang_up_after_.count() > 0) co_await watch_until(Clock::now() + reply.hang_up_after_);
+            co_return false;  // the connection closes as run() ends
+        }
         if (!reply.answers_) {
             co_await watch_until(std::nullopt);
             co_return false;

@@ -9,6 +9,7 @@
 //   server.reply("/huge", Reply::text(200).announce_length(1ull << 40).then_stall());
 //   server.reply("/never", Reply::stall());
 //   server.reply("/gone", Reply::hang_up());                    // closes without a byte of reply
+//   server.reply("/late", Reply::hang_up(2s));                  // ... two seconds after reading the request
 //   server.set_handler([](const RecordedRequest& r) { return Reply::text(200, r.body); });  // the rest
 //   ... send requests to server.url("/v1/me") ...
 //   ASSERT_TRUE(server.wait_for_requests(1));
@@ -70,8 +71,9 @@ class Reply {
     static Reply text(int status, std::string body = {});  // Content-Type: text/plain
     static Reply json(int status, std::string body);       // Content-Type: application/json
     static Reply redirect(int status, std::string location);
-    static Reply stall();    // reads the request and never answers
-    static Reply hang_up();  // reads the request and closes its connection without a byte of reply
+    static Reply stall();  // reads the request and never answers
+    // Reads the request and, `after` later, closes its connection without a byte of reply.
+    static Reply hang_up(std::chrono::milliseconds after = {});
 
     Reply& header(std::string name, std::string value);
     Reply& chunked(std::size_t chunk_size);
@@ -91,6 +93,7 @@ class Reply {
     std::string body_;
     bool answers_ = true;
     bool hangs_up_ = false;
+    std::chrono::milliseconds hang_up_after_{0};
     std::size_t chunk_size_ = 0;  // 0: Content-Length framing
     std::size_t piece_size_ = 0;  // 0: the body in one write
     std::chrono::milliseconds piece_interval_{0};
