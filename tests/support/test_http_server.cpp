@@ -194,6 +194,10 @@ Reply& Reply::then_stall() {
     stall_after_ = true;
     return *this;
 }
+Reply& Reply::then_reset() {
+    reset_after_ = true;
+    return *this;
+}
 Reply& Reply::close_connection() {
     close_ = true;
     return *this;
@@ -343,6 +347,13 @@ class HttpConnection {
         }
         if (reply.stall_after_) {
             co_await watch_until(std::nullopt);
+            co_return false;
+        }
+        if (reply.reset_after_) {
+            // Closing with a zero linger time sends a reset in place of the orderly end.
+            auto& socket = stream_.lowest_layer();
+            socket.set_option(asio::socket_base::linger(true, 0));
+            socket.close();
             co_return false;
         }
         if (reply.chunk_size_) co_await write("0\r\n\r\n");

@@ -10,6 +10,7 @@
 //   server.reply("/never", Reply::stall());
 //   server.reply("/gone", Reply::hang_up());                    // closes without a byte of reply
 //   server.reply("/late", Reply::hang_up(2s));                  // ... two seconds after reading the request
+//   server.reply("/cut", Reply::text(200, "part").announce_length(100).then_reset());
 //   server.set_handler([](const RecordedRequest& r) { return Reply::text(200, r.body); });  // the rest
 //   ... send requests to server.url("/v1/me") ...
 //   ASSERT_TRUE(server.wait_for_requests(1));
@@ -21,7 +22,8 @@
 //     announce_length(n) announces n whatever the body holds (a shorter body then ends the connection,
 //     unless then_stall() holds it open);
 //   - timing: trickle(n, every) waits `every` before each piece of n bytes; stall() never answers;
-//     then_stall() sends what the reply has and then holds the connection open;
+//     then_stall() sends what the reply has and then holds the connection open; then_reset() sends what
+//     the reply has and then resets the connection (a TCP RST, no orderly close);
 //   - connections are kept alive unless the request or the reply (close_connection()) says otherwise.
 //   While a reply waits (trickle, stalls), the server watches the connection, so a client that goes away
 //   is seen at once and counted by client_closes().
@@ -80,6 +82,7 @@ class Reply {
     Reply& trickle(std::size_t piece_size, std::chrono::milliseconds every);
     Reply& announce_length(std::uint64_t length);
     Reply& then_stall();
+    Reply& then_reset();
     Reply& close_connection();
 
   private:
@@ -99,6 +102,7 @@ class Reply {
     std::chrono::milliseconds piece_interval_{0};
     std::optional<std::uint64_t> announced_length_;
     bool stall_after_ = false;
+    bool reset_after_ = false;
     bool close_ = false;
 };
 

@@ -202,9 +202,19 @@ TEST(HttpResend, ARequestOnAFreshConnectionOrWithAnyReplyIsNotSentAgain) {
     runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
     TestHttpServer server;
     server.reply("/gone", Reply::hang_up());
-    // The head and part of the body, then the connection ends.
-    server.reply("/cut", Reply::text(200, "part").announce_length(100));
-    server.reply("/warm", Reply::text(200, "warm"));
+    // The head and 4 of 100 body bytes, then the connection ends, in an orderly close or a reset. Sent
+    // again, the request would be answered whole: the body then spliced from both replies.
+    const Reply part = Reply::text(200, "part").announce_length(100);
+    const std::vector<std::pair<std::string, Reply>> cuts = {{"/cut/closed", part},
+                                                             {"/cut/reset", Reply(part).then_reset()}};
+    server.set_handler([cuts, sent = std::make_shared<std::map<std::string, int>>(),
+                        mutex = std::make_shared<std::mutex>()](const test::RecordedRequest& r) {
+        std::lock_guard lock(*mutex);
+        for (const auto& [target, reply] : cuts) {
+            if (r.target == target && (*sent)[target]++ == 0) return reply;
+        }
+        return Reply::text(200, std::string(100, 'W'));
+    });
     const auto client = make_client();
 
     // The client's first connection: the server cannot have closed it for being idle.
@@ -213,14 +223,21 @@ TEST(HttpResend, ARequestOnAFreshConnectionOrWithAnyReplyIsNotSentAgain) {
     EXPECT_EQ(map_transport_error(*first.send_error), errors::network());
     EXPECT_EQ(arrivals(server, "/gone").size(), 1u);
 
-    ASSERT_EQ(run_on(rt, fetch(*client, get(server.url("/warm")))).status, 200);
-    const auto cut = run_on(rt, fetch(*client, get(server.url("/cut"))));
-    EXPECT_EQ(cut.status, 200);
-    EXPECT_TRUE(cut.body_error);
-    const auto seen = arrivals(server, "/cut");
-    ASSERT_EQ(seen.size(), 1u);
-    // It did go out on the pooled connection.
-    EXPECT_EQ(seen[0].connection, arrivals(server, "/warm")[0].connection);
+    for (const auto& [target, reply] : cuts) {
+        SCOPED_TRACE(target);
+        const std::string warm = "/warm" + target;
+        ASSERT_EQ(run_on(rt, fetch(*client, get(server.url(warm)))).status, 200);
+        const auto cut = run_on(rt, fetch(*client, get(server.url(target))));
+        EXPECT_EQ(cut.status, 200);
+        ASSERT_TRUE(cut.body_error) << "the body read as " << cut.body;
+        ASSERT_FALSE(cut.body_error->is_too_large());
+        EXPECT_EQ(cut.body_error->transport().kind(), TransportErrorKind::reading_body);
+        EXPECT_EQ(map_transport_error(cut.body_error->transport()), errors::network());
+        const auto seen = arrivals(server, target);
+        ASSERT_EQ(seen.size(), 1u);
+        // It did go out on the pooled connection.
+        EXPECT_EQ(seen[0].connection, arrivals(server, warm)[0].connection);
+    }
 }
 
 TEST(HttpResend, ARequestSentOnlyOnceStillGetsItsReplyAfterThePoolWasFilled) {
