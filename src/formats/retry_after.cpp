@@ -125,15 +125,20 @@ std::optional<sys_seconds> rfc850_date(std::string_view text, system_clock::time
     read_time(cursor, fields);
     cursor.literal(" GMT");
     if (!cursor.at_end()) return std::nullopt;
-    // The one year with those last digits among the hundred that end 50 years from now: a later one
-    // would be more than 50 years ahead, an earlier one is not the latest.
-    const int this_year = static_cast<int>(year_month_day{floor<days>(now)}.year());
-    fields.year = this_year - this_year % 100 + two_digits;
-    if (fields.year > this_year + 50) {
-        fields.year -= 100;
-    } else if (fields.year <= this_year - 50) {
-        fields.year += 100;
-    }
+    // The latest date with those last digits that is not more than 50 years ahead, compared as points in
+    // time: the year with those digits among the hundred that end in the year 50 years from now, or, when
+    // the date in it lies beyond that moment (or does not exist), the same date a century earlier.
+    const sys_seconds moment = floor<seconds>(now);
+    const sys_days today = floor<days>(moment);
+    const year_month_day date_now{today};
+    // The same day and time of day 50 years on, counted from the first of the month, so that a
+    // 29 February with no such day then is 1 March.
+    const year horizon_year = date_now.year() + years{50};
+    const sys_seconds horizon =
+        sys_days{horizon_year / date_now.month() / 1} + (date_now.day() - day{1}) + (moment - today);
+    fields.year = static_cast<int>(horizon_year) - (static_cast<int>(horizon_year) - two_digits) % 100;
+    if (const auto date = to_time(fields); date && *date <= horizon) return date;
+    fields.year -= 100;
     return to_time(fields);
 }
 

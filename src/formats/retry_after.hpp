@@ -19,8 +19,8 @@ inline constexpr std::uint32_t kMaxRetryAfterSeconds = 3600;
 std::optional<std::uint32_t> retry_after_seconds(std::string_view value,
                                                  std::optional<std::chrono::system_clock::time_point> now);
 
-// An HTTP-date as a point in time; a two-digit year is read as the latest one not more than 50 years
-// after `now`.
+// An HTTP-date as a point in time; a two-digit year is read as the latest date with those digits that is
+// not more than 50 years after `now` (to the second).
 std::optional<std::chrono::sys_seconds> parse_http_date(std::string_view text,
                                                         std::chrono::system_clock::time_point now);
 

@@ -19,7 +19,8 @@
 // an ordinary reply), no Accept-Encoding (bodies arrive as sent), "Accept: */*" and the user agent unless
 // the request names its own, pooled connections (idle ones dropped after 90 s, TCP keep-alive after
 // 15 s idle), the proxy and certificate-store variables of the environment, and a total time-out from
-// the start of connecting to the end of the body. A request goes out once: one of an idempotent method
+// the start of connecting to the end of the body, however often the request goes out (the caller's own
+// deadline likewise). A request goes out once: one of an idempotent method
 // (GET, HEAD, PUT, DELETE) may go out a second time only when the pooled connection it was to go out on
 // failed before any of its bytes were written; any other method never takes a pooled connection. A
 // connection that closes before the reply fails the request as a sending_request failure.

@@ -43,8 +43,12 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         std::shared_ptr<HttpTransfer> transfer;
         std::vector<HttpHeader> head_lines;
         bool head_published = false;
-        // When the request's time is up, across a resend too.
+        // When the request's time is up, across a resend too. The engine ends the transfer then itself:
+        // libcurl's own time-out starts afresh when libcurl repeats the request on a new connection.
         std::chrono::steady_clock::time_point until;
+        std::optional<asio::steady_timer> time_up;
+        // Tells this sending from a later one of the same transfer when time_up fires late.
+        std::uint64_t serial = 0;
         int sends = 0;  // times libcurl was about to send the request
         bool repeat_refused = false;
         bool reused = false;   // the first send went out on a pooled connection
@@ -103,6 +107,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     std::vector<CURL*> idle_easy;
     // Transfers whose waiters are to be woken when the current pass ends.
     std::vector<std::shared_ptr<HttpTransfer>> to_wake;
+    // Numbers each sending (Active::serial).
+    std::uint64_t sendings = 0;
 
     // What could not be set up, if anything.
     std::optional<std::string> open() {
@@ -324,7 +330,33 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
             fail_transfer(transfer, {TransportErrorKind::other, "curl_multi_add_handle failed"});
             return;
         }
+        watch_time(*entry);
         active.emplace(transfer.get(), std::move(entry));
+    }
+
+    void watch_time(Active& entry) {
+        entry.serial = ++sendings;
+        entry.time_up.emplace(executor, entry.until);
+        entry.time_up->async_wait([engine = weak_from_this(), key = entry.transfer.get(),
+                                   serial = entry.serial](std::error_code error) {
+            if (error == asio::error::operation_aborted) return;
+            if (const auto self = engine.lock()) self->on_time_up(key, serial);
+        });
+    }
+
+    // The request's time ran out, whoever sent it last: it fails as libcurl's own time-out would.
+    void on_time_up(HttpTransfer* key, std::uint64_t serial) {
+        Pass pass(*this);
+        if (stopped) return;
+        const auto found = active.find(key);
+        if (found == active.end() || found->second->serial != serial) return;
+        Active& entry = *found->second;
+        fail_transfer(entry.transfer,
+                      TransportError(entry.head_published ? TransportErrorKind::reading_body
+                                                          : TransportErrorKind::sending_request,
+                                     "the request's time ran out", true));
+        release(entry);
+        settle();
     }
 
     CURL* take_easy() {

@@ -166,9 +166,10 @@ Reply Reply::stall() {
     return reply;
 }
 
-Reply Reply::hang_up() {
+Reply Reply::hang_up(std::chrono::milliseconds after) {
     Reply reply;
     reply.hangs_up_ = true;
+    reply.hang_up_after_ = after;
     return reply;
 }
 
@@ -191,6 +192,10 @@ Reply& Reply::announce_length(std::uint64_t length) {
 }
 Reply& Reply::then_stall() {
     stall_after_ = true;
+    return *this;
+}
+Reply& Reply::then_reset() {
+    reset_after_ = true;
     return *this;
 }
 Reply& Reply::close_connection() {
@@ -315,7 +320,10 @@ class HttpConnection {
 
     // Sends the reply as scripted; true when the connection may carry another request.
     asio::awaitable<bool> answer(const Reply& reply) {
-        if (reply.hangs_up_) co_return false;  // the connection closes as run() ends
+        if (reply.hangs_up_) {
+            if (reply.hang_up_after_.count() > 0) co_await watch_until(Clock::now() + reply.hang_up_after_);
+            co_return false;  // the connection closes as run() ends
+        }
         if (!reply.answers_) {
             co_await watch_until(std::nullopt);
             co_return false;
@@ -339,6 +347,13 @@ class HttpConnection {
         }
         if (reply.stall_after_) {
             co_await watch_until(std::nullopt);
+            co_return false;
+        }
+        if (reply.reset_after_) {
+            // Closing with a zero linger time sends a reset in place of the orderly end.
+            auto& socket = stream_.lowest_layer();
+            socket.set_option(asio::socket_base::linger(true, 0));
+            socket.close();
             co_return false;
         }
         if (reply.chunk_size_) co_await write("0\r\n\r\n");

@@ -9,6 +9,8 @@
 //   server.reply("/huge", Reply::text(200).announce_length(1ull << 40).then_stall());
 //   server.reply("/never", Reply::stall());
 //   server.reply("/gone", Reply::hang_up());                    // closes without a byte of reply
+//   server.reply("/late", Reply::hang_up(2s));                  // ... two seconds after reading the request
+//   server.reply("/cut", Reply::text(200, "part").announce_length(100).then_reset());
 //   server.set_handler([](const RecordedRequest& r) { return Reply::text(200, r.body); });  // the rest
 //   ... send requests to server.url("/v1/me") ...
 //   ASSERT_TRUE(server.wait_for_requests(1));
@@ -20,7 +22,8 @@
 //     announce_length(n) announces n whatever the body holds (a shorter body then ends the connection,
 //     unless then_stall() holds it open);
 //   - timing: trickle(n, every) waits `every` before each piece of n bytes; stall() never answers;
-//     then_stall() sends what the reply has and then holds the connection open;
+//     then_stall() sends what the reply has and then holds the connection open; then_reset() sends what
+//     the reply has and then resets the connection (a TCP RST, no orderly close);
 //   - connections are kept alive unless the request or the reply (close_connection()) says otherwise.
 //   While a reply waits (trickle, stalls), the server watches the connection, so a client that goes away
 //   is seen at once and counted by client_closes().
@@ -70,14 +73,16 @@ class Reply {
     static Reply text(int status, std::string body = {});  // Content-Type: text/plain
     static Reply json(int status, std::string body);       // Content-Type: application/json
     static Reply redirect(int status, std::string location);
-    static Reply stall();    // reads the request and never answers
-    static Reply hang_up();  // reads the request and closes its connection without a byte of reply
+    static Reply stall();  // reads the request and never answers
+    // Reads the request and, `after` later, closes its connection without a byte of reply.
+    static Reply hang_up(std::chrono::milliseconds after = {});
 
     Reply& header(std::string name, std::string value);
     Reply& chunked(std::size_t chunk_size);
     Reply& trickle(std::size_t piece_size, std::chrono::milliseconds every);
     Reply& announce_length(std::uint64_t length);
     Reply& then_stall();
+    Reply& then_reset();
     Reply& close_connection();
 
   private:
@@ -91,11 +96,13 @@ class Reply {
     std::string body_;
     bool answers_ = true;
     bool hangs_up_ = false;
+    std::chrono::milliseconds hang_up_after_{0};
     std::size_t chunk_size_ = 0;  // 0: Content-Length framing
     std::size_t piece_size_ = 0;  // 0: the body in one write
     std::chrono::milliseconds piece_interval_{0};
     std::optional<std::uint64_t> announced_length_;
     bool stall_after_ = false;
+    bool reset_after_ = false;
     bool close_ = false;
 };
 

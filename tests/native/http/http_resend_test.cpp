@@ -66,20 +66,23 @@ std::vector<test::RecordedRequest> arrivals(const TestHttpServer& server, const 
 
 // A server that keeps each connection alive after its first reply and, when the next request comes on
 // it, reads that request and closes the connection without a byte: as a server does whose idle time-out
-// ends just as the request arrives.
+// ends just as the request arrives (or that drops the request after working on it for `hang_up_after`).
 // `answer` gives each connection's first reply.
 void close_kept_alive_connections(
-    TestHttpServer& server, std::function<Reply(const test::RecordedRequest&)> answer =
-                                [](const test::RecordedRequest&) { return Reply::text(200, "answered"); }) {
+    TestHttpServer& server,
+    std::function<Reply(const test::RecordedRequest&)> answer =
+        [](const test::RecordedRequest&) { return Reply::text(200, "answered"); },
+    std::chrono::milliseconds hang_up_after = {}) {
     struct Seen {
         std::mutex mutex;
         std::map<std::size_t, int> requests;  // by connection
     };
-    server.set_handler([seen = std::make_shared<Seen>(), answer](const test::RecordedRequest& r) {
-        std::lock_guard lock(seen->mutex);
-        if (seen->requests[r.connection]++ > 0) return Reply::hang_up();
-        return answer(r);
-    });
+    server.set_handler(
+        [seen = std::make_shared<Seen>(), answer, hang_up_after](const test::RecordedRequest& r) {
+            std::lock_guard lock(seen->mutex);
+            if (seen->requests[r.connection]++ > 0) return Reply::hang_up(hang_up_after);
+            return answer(r);
+        });
 }
 
 TEST(HttpResend, AfterTheKeepAliveRaceOnlyIdempotentRequestsGoOutAgainOnAFreshConnection) {
@@ -112,30 +115,58 @@ TEST(HttpResend, AfterTheKeepAliveRaceOnlyIdempotentRequestsGoOutAgainOnAFreshCo
 
 TEST(HttpResend, TheSecondSendingHasOnlyTheTimeTheFirstLeft) {
     // With one pooled connection libcurl's own repeat goes out on a new one; with several it would take
-    // the next pooled one, and the client sends the request again itself.
-    for (const bool several : {false, true}) {
-        SCOPED_TRACE(several ? "several pooled connections" : "one pooled connection");
+    // the next pooled one, and the client sends the request again itself. The pooled connection closes
+    // at once, or late, when most of the request's time is spent; the second sending is never answered.
+    // The time is the client's time-out or the caller's deadline; either runs from the first sending.
+    struct Case {
+        const char* name;
+        bool several;
+        std::chrono::milliseconds hang_up_after;
+        bool callers_deadline;
+        std::chrono::milliseconds limit;
+    };
+    const std::vector<Case> cases = {
+        {"one pooled connection, closed at once, caller's deadline", false, 0ms, true, 300ms},
+        {"several pooled connections, closed at once, caller's deadline", true, 0ms, true, 300ms},
+        {"one pooled connection, closed late, client's time-out", false, 1000ms, false, 1500ms},
+        {"one pooled connection, closed late, caller's deadline", false, 1000ms, true, 1500ms},
+        {"several pooled connections, closed late, client's time-out", true, 1000ms, false, 1500ms},
+        {"several pooled connections, closed late, caller's deadline", true, 1000ms, true, 1500ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
         TestHttpServer server;
-        // The request sent again is never answered.
-        close_kept_alive_connections(server, [](const test::RecordedRequest& r) {
-            return r.target == "/race" ? Reply::stall() : Reply::text(200, "warm").trickle(1, 20ms);
-        });
-        const auto client = make_client();
-        if (several) {
+        close_kept_alive_connections(
+            server,
+            [](const test::RecordedRequest& r) {
+                return r.target == "/race" ? Reply::stall() : Reply::text(200, "warm").trickle(1, 20ms);
+            },
+            c.hang_up_after);
+        auto settings = test_settings();
+        if (!c.callers_deadline) settings.total_timeout = c.limit;
+        const auto client = make_client(std::move(settings));
+        if (c.several) {
             ASSERT_EQ(run_on(rt, fill_pool(*client, server)), 3u);
         } else {
             ASSERT_EQ(run_on(rt, fetch(*client, get(server.url("/warm")))).status, 200);
         }
 
         HttpRequest request = get(server.url("/race"));
-        request.deadline = std::chrono::steady_clock::now() + 300ms;
-        // A fresh 20 s for the second sending would outlast the test's wait and fail it.
+        const auto start = std::chrono::steady_clock::now();
+        if (c.callers_deadline) request.deadline = start + c.limit;
+        // A fresh 20 s for the second sending would outlast the test's wait and fail it; a fresh limit
+        // shows in the time taken.
         const auto fetched = run_on(rt, fetch(*client, std::move(request)));
+        const auto took = std::chrono::steady_clock::now() - start;
 
         ASSERT_TRUE(fetched.send_error);
-        EXPECT_TRUE(fetched.send_error->timed_out());
+        EXPECT_TRUE(fetched.send_error->timed_out()) << fetched.send_error->detail();
+        EXPECT_EQ(map_transport_error(*fetched.send_error), errors::network());
         EXPECT_EQ(arrivals(server, "/race").size(), 2u);
+        // It ends at its limit, where a fresh time-out for the second sending would end a late close's at
+        // hang_up_after + limit, 2.5 s; the bound leaves 0.7 s to spare for a busy machine.
+        EXPECT_LT(took, c.limit + 700ms);
     }
 }
 
@@ -171,9 +202,19 @@ TEST(HttpResend, ARequestOnAFreshConnectionOrWithAnyReplyIsNotSentAgain) {
     runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
     TestHttpServer server;
     server.reply("/gone", Reply::hang_up());
-    // The head and part of the body, then the connection ends.
-    server.reply("/cut", Reply::text(200, "part").announce_length(100));
-    server.reply("/warm", Reply::text(200, "warm"));
+    // The head and 4 of 100 body bytes, then the connection ends, in an orderly close or a reset. Sent
+    // again, the request would be answered whole: the body then spliced from both replies.
+    const Reply part = Reply::text(200, "part").announce_length(100);
+    const std::vector<std::pair<std::string, Reply>> cuts = {{"/cut/closed", part},
+                                                             {"/cut/reset", Reply(part).then_reset()}};
+    server.set_handler([cuts, sent = std::make_shared<std::map<std::string, int>>(),
+                        mutex = std::make_shared<std::mutex>()](const test::RecordedRequest& r) {
+        std::lock_guard lock(*mutex);
+        for (const auto& [target, reply] : cuts) {
+            if (r.target == target && (*sent)[target]++ == 0) return reply;
+        }
+        return Reply::text(200, std::string(100, 'W'));
+    });
     const auto client = make_client();
 
     // The client's first connection: the server cannot have closed it for being idle.
@@ -182,14 +223,21 @@ TEST(HttpResend, ARequestOnAFreshConnectionOrWithAnyReplyIsNotSentAgain) {
     EXPECT_EQ(map_transport_error(*first.send_error), errors::network());
     EXPECT_EQ(arrivals(server, "/gone").size(), 1u);
 
-    ASSERT_EQ(run_on(rt, fetch(*client, get(server.url("/warm")))).status, 200);
-    const auto cut = run_on(rt, fetch(*client, get(server.url("/cut"))));
-    EXPECT_EQ(cut.status, 200);
-    EXPECT_TRUE(cut.body_error);
-    const auto seen = arrivals(server, "/cut");
-    ASSERT_EQ(seen.size(), 1u);
-    // It did go out on the pooled connection.
-    EXPECT_EQ(seen[0].connection, arrivals(server, "/warm")[0].connection);
+    for (const auto& [target, reply] : cuts) {
+        SCOPED_TRACE(target);
+        const std::string warm = "/warm" + target;
+        ASSERT_EQ(run_on(rt, fetch(*client, get(server.url(warm)))).status, 200);
+        const auto cut = run_on(rt, fetch(*client, get(server.url(target))));
+        EXPECT_EQ(cut.status, 200);
+        ASSERT_TRUE(cut.body_error) << "the body read as " << cut.body;
+        ASSERT_FALSE(cut.body_error->is_too_large());
+        EXPECT_EQ(cut.body_error->transport().kind(), TransportErrorKind::reading_body);
+        EXPECT_EQ(map_transport_error(cut.body_error->transport()), errors::network());
+        const auto seen = arrivals(server, target);
+        ASSERT_EQ(seen.size(), 1u);
+        // It did go out on the pooled connection.
+        EXPECT_EQ(seen[0].connection, arrivals(server, warm)[0].connection);
+    }
 }
 
 TEST(HttpResend, ARequestSentOnlyOnceStillGetsItsReplyAfterThePoolWasFilled) {

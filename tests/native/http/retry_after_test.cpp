@@ -16,6 +16,8 @@ TEST(RetryAfter, ADateAnyDistanceAwayGivesTheCapOrNoWait) {
         sys_days{year{2026} / December / 13} + hours{15} + milliseconds{400};  // 15:00:00.4
     const system_clock::time_point y1990 = sys_days{year{1990} / June / 15};
     const system_clock::time_point y2090 = sys_days{year{2090} / June / 15};
+    const system_clock::time_point y2050 = sys_days{year{2050} / June / 15};
+    const system_clock::time_point leap_day = sys_days{year{2028} / February / 29} + hours{12};
     // The ends of what the clock can tell.
     const system_clock::time_point earliest = system_clock::time_point::min();
     const system_clock::time_point latest = system_clock::time_point::max();
@@ -54,6 +56,18 @@ TEST(RetryAfter, ADateAnyDistanceAwayGivesTheCapOrNoWait) {
         {y2090, "Sunday, 01-Jan-40 00:00:00 GMT", kCap},    // 2140
         {y2090, "Monday, 01-Jan-41 00:00:00 GMT", 0},       // 2041, not 2141
         {y2090, "Monday, 01-Jan-89 00:00:00 GMT", 0},       // 2089
+        // Fifty years ahead counted to the second, not by the year: 2076-12-13 15:00:00 is the limit.
+        {y2026, "Tuesday, 14-Dec-76 00:00:00 GMT", 0},      // 1976, not 2076
+        {y2026, "Monday, 13-Dec-76 15:00:01 GMT", 0},       // 1976
+        {y2026, "Sunday, 13-Dec-76 15:00:00 GMT", kCap},    // 2076
+        {y2026, "Sunday, 13-Dec-76 14:59:59 GMT", kCap},    // 2076
+        {y2026, "Saturday, 12-Dec-76 23:59:59 GMT", kCap},  // 2076
+        // From a 29 February the limit is 1 March at the same time, 50 years on.
+        {leap_day, "Tuesday, 01-Mar-78 12:00:00 GMT", kCap},  // 2078
+        {leap_day, "Wednesday, 01-Mar-78 12:00:01 GMT", 0},   // 1978
+        {leap_day, "Monday, 28-Feb-78 23:59:59 GMT", kCap},   // 2078
+        // A day the later year does not have is the earlier one's.
+        {y2050, "Tuesday, 29-Feb-00 00:00:00 GMT", 0},  // 2000; 2100 has no 29 February
         {earliest, "Mon, 01 Jan 1680 00:00:00 GMT", kCap},
         {earliest, "Sat, 01 Jan 0000 00:00:00 GMT", 0},
         {earliest, "Fri, 31 Dec 9999 23:59:59 GMT", kCap},
