@@ -1,57 +1,175 @@
-// Time to read one large JSON object (about 100,000 members in 1 MiB, the most a reply or the window-state
-// file may hold) through nlohmann's own reader and through ours, each with the ratio to nlohmann's.
+// Time of every JSON reader of the launcher on the shapes that have made readers slow, at 1, 2 and 4 MiB,
+// each against nlohmann's own reader (json::parse without a callback) on the same text. Target: each reader
+// at most 5x the plain reader, and growing linearly: its ratio at 4 MiB at most 1.5x its ratio at 1 MiB.
+// Times are the reading thread's CPU time: on a machine shared with other work, wall time would measure
+// the others as well.
 
 #include "desktop/window_state_json.hpp"
+#include "formats/manifest.hpp"
 #include "formats/strict_json.hpp"
+#include "json_shapes.hpp"
+#include "platform/gtk/command_message.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kSizes[] = {1 * kMiB, 2 * kMiB, 4 * kMiB};
+constexpr double kMaxRatio = 5.0;
+constexpr double kMaxGrowth = 1.5;
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
-constexpr std::size_t kLimit = 1024 * 1024;
+struct Reader {
+    const char* name;
+    // Levels of nesting its document puts around the shape: the deep shape then stops at the reader's limit.
+    std::size_t levels;
+    std::string (*document)(const std::string& shape);
+    // Whether it took the text; a refusal still reads it whole first.
+    bool (*read)(const std::string& text);
+    // Larger texts are refused before they are read.
+    std::size_t max_bytes;
+    const char* over_limit;
+};
 
-// {"00000":0,"00001":0,...}: ten bytes a member, as many as fit under the limit after `head` and the
-// closing brace(s).
-std::string members_object(const std::string& head, const std::string& tail, std::size_t members) {
-    std::string text = head;
-    char key[16];
-    for (std::size_t i = 0; i < members; ++i) {
-        std::snprintf(key, sizeof key, "%05zx", i);
-        if (i > 0) text += ',';
-        text += '"';
-        text += key;
-        text += "\":0";
-    }
-    return text + tail;
+std::string as_is(const std::string& shape) {
+    return shape;
 }
 
-std::size_t members_under_limit(std::size_t overhead) {
-    return (kLimit - overhead) / 10;
+const std::vector<Reader>& readers() {
+    static const std::vector<Reader> list = {
+        {"strict, sorted (parse_json_strict)", 0, as_is,
+         [](const std::string& text) { return velka::net::parse_json_strict(text).ok(); }, kUnlimited, ""},
+        {"strict, order kept (parse_ordered_json_strict)", 0, as_is,
+         [](const std::string& text) { return velka::net::parse_ordered_json_strict(text).ok(); }, kUnlimited,
+         ""},
+        // The file is the shape itself: a foreign file is refused, but only once it has been read.
+        {"window-state file", 0, as_is,
+         [](const std::string& text) { return velka::desktop::parse_window_states(text).has_value(); },
+         velka::desktop::kMaxWindowStateFileBytes, "refused: file over 1 MiB"},
+        {"window-state text past the file limit", 0, as_is,
+         [](const std::string& text) { return velka::desktop::parse_window_states(text).has_value(); },
+         kUnlimited, ""},
+        {"update manifest (read_manifest)", 1,
+         [](const std::string& shape) {
+             return R"({"version":"1.2.3","url":"https://updates.kelu-velka.gg/velka-launcher/1.2.3.exe",)"
+                    R"("signature":"untrusted comment: x","extra":)" +
+                    shape + "}";
+         },
+         [](const std::string& text) { return velka::update::read_manifest(text).ok(); }, kUnlimited, ""},
+        {"page message (read_command_message)", 1,
+         [](const std::string& shape) { return R"({"cmd":"app_info","args":)" + shape + "}"; },
+         [](const std::string& text) { return velka::platform::gtk::read_command_message(text).ok(); },
+         kUnlimited, ""},
+    };
+    return list;
 }
 
-double median_ms(int runs, const std::function<bool()>& read) {
-    std::vector<double> times;
+struct Timing {
+    double plain_ms;
+    double reader_ms;
+    bool accepted;
+};
+
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Plain and reader reads alternate, so that a change in the machine's load touches both alike.
+Timing time_reads(int runs, const std::string& text, const Reader& reader) {
+    std::vector<double> plain;
+    std::vector<double> ours;
+    bool accepted = false;
     for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        if (!read()) {
-            std::fprintf(stderr, "a reader refused the benchmark's input\n");
+        double start = thread_cpu_ms();
+        if (nlohmann::json::parse(text, nullptr, false).is_discarded()) {
+            std::fprintf(stderr, "the plain reader refused a %s text\n", reader.name);
             std::exit(1);
         }
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        plain.push_back(thread_cpu_ms() - start);
+        start = thread_cpu_ms();
+        accepted = reader.read(text);
+        ours.push_back(thread_cpu_ms() - start);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {median(plain), median(ours), accepted};
+}
+
+struct Cell {
+    std::optional<Timing> timing;  // nothing: refused unread
+};
+
+void print_shape(int runs, const velka::bench::JsonShape& shape) {
+    std::printf("\n%s  %s\n", shape.name, shape.example);
+    std::printf("%-48s", "reader");
+    for (std::size_t size : kSizes) std::printf(" %20zu MiB", size / kMiB);
+    std::printf(" %8s  %s\n", "4/1", "verdict, answer");
+
+    for (const Reader& reader : readers()) {
+        const std::size_t depth = velka::net::kMaxJsonDepth - reader.levels;
+        std::vector<Cell> cells;
+        for (std::size_t size : kSizes) {
+            const std::string text = reader.document(shape.make(size, depth));
+            if (text.size() > reader.max_bytes) {
+                cells.push_back({});
+                continue;
+            }
+            cells.push_back({time_reads(runs, text, reader)});
+        }
+        // The first reader reads the shape as it is: its plain times are those of the shape.
+        if (&reader == &readers().front()) {
+            std::printf("%-48s", "nlohmann::json::parse (plain)");
+            for (const Cell& cell : cells) {
+                char figure[32];
+                std::snprintf(figure, sizeof figure, "%.1f ms", cell.timing->plain_ms);
+                std::printf(" %24s", figure);
+            }
+            std::printf("\n");
+        }
+
+        std::printf("%-48s", reader.name);
+        bool within = true;
+        std::vector<double> ratios;
+        for (const Cell& cell : cells) {
+            if (!cell.timing) {
+                std::printf(" %24s", reader.over_limit);
+                continue;
+            }
+            const double ratio = cell.timing->reader_ms / cell.timing->plain_ms;
+            ratios.push_back(ratio);
+            within = within && ratio <= kMaxRatio;
+            char figure[48];
+            std::snprintf(figure, sizeof figure, "%.1f ms %6.2fx", cell.timing->reader_ms, ratio);
+            std::printf(" %24s", figure);
+        }
+        const bool all_sizes = ratios.size() == std::size(kSizes);
+        const double growth = all_sizes ? ratios.back() / ratios.front() : 0;
+        if (all_sizes) {
+            within = within && growth <= kMaxGrowth;
+            std::printf(" %7.2fx", growth);
+        } else {
+            std::printf(" %8s", "-");
+        }
+        const bool accepted = cells.front().timing && cells.front().timing->accepted;
+        std::printf("  %s, %s\n", within ? "ok" : "MISSED", accepted ? "read" : "refused after reading");
+    }
 }
 
 }  // namespace
@@ -66,35 +184,13 @@ int main(int argc, char** argv) {
             return argv[i][0] == '-' && argv[i][1] == 'h' ? 0 : 2;
         }
     }
-
-    // A reply of one flat object, and a foreign file of the same shape where the window state is read.
-    const std::string flat = members_object("{", "}", members_under_limit(2));
-    // A window-state file whose one record carries the same number of keys the reader ignores.
-    const std::string record_head =
-        R"({"main":{"width":1180,"height":760,"x":10,"y":20,"prev_x":0,"prev_y":0,"maximized":false,)"
-        R"("visible":true,"decorated":true,"fullscreen":false,)";
-    const std::string wide_record =
-        members_object(record_head, "}}", members_under_limit(record_head.size() + 3));
-
-    std::printf("flat object: %zu bytes, %zu members; window-state record: %zu bytes, %zu extra keys\n",
-                flat.size(), members_under_limit(2), wide_record.size(),
-                members_under_limit(record_head.size() + 3));
-    std::printf("median of %d reads each\n\n", runs);
-
-    const double plain =
-        median_ms(runs, [&] { return nlohmann::json::parse(flat, nullptr, false).is_object(); });
-    const auto row = [plain](const char* name, double ms) {
-        std::printf("%-44s %10.1f ms %8.2fx\n", name, ms, ms / plain);
-    };
-    row("nlohmann::json::parse (plain reader)", plain);
-    row("parse_json_strict (sorted)",
-        median_ms(runs, [&] { return velka::net::parse_json_strict(flat).ok(); }));
-    row("parse_ordered_json_strict (order kept)",
-        median_ms(runs, [&] { return velka::net::parse_ordered_json_strict(flat).ok(); }));
-    // A foreign file is refused, but only after it was read.
-    row("parse_window_states, flat object (refused)",
-        median_ms(runs, [&] { return !velka::desktop::parse_window_states(flat).has_value(); }));
-    row("parse_window_states, record of many keys",
-        median_ms(runs, [&] { return velka::desktop::parse_window_states(wide_record).has_value(); }));
+    std::printf(
+        "Each reader's time (CPU time of the reading thread) and its ratio to nlohmann's plain reader on\n"
+        "the same text (median of %d alternating reads); 4/1: the ratio at 4 MiB over the ratio at 1 MiB. "
+        "Target: ratio <= %.1fx,\n"
+        "4/1 <= %.1fx. The manifest and the page message carry the shape as one member; the deep shape\n"
+        "reaches the strict depth limit (%zu) in every reader's document.\n",
+        runs, kMaxRatio, kMaxGrowth, velka::net::kMaxJsonDepth);
+    for (const auto& shape : velka::bench::json_shapes()) print_shape(runs, shape);
     return 0;
 }

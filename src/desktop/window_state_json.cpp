@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_set>
+#include <vector>
 
 namespace velka::desktop {
 
@@ -38,6 +39,46 @@ bool read_bool(const json& record, const char* key, bool& out) {
     out = it->get<bool>();
     return true;
 }
+
+// The top-level object's keys in text order; everything below them is passed over. A parse callback
+// could note them during the parse itself, but nlohmann's callback parser searches an object's members
+// each time one of its child containers closes, n^2 in the records of a file.
+class TopLevelKeys {
+  public:
+    std::vector<std::string> labels;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool string(json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return enter(); }
+    bool key(json::string_t& name) {
+        if (depth_ == 1) labels.push_back(std::move(name));
+        return true;
+    }
+    bool end_object() { return leave(); }
+    bool start_array(std::size_t) { return enter(); }
+    bool end_array() { return leave(); }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        return false;
+    }
+
+  private:
+    bool enter() {
+        ++depth_;
+        return true;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+};
 
 std::optional<WindowState> read_record(const json& record) {
     if (!record.is_object()) return std::nullopt;
@@ -82,20 +123,18 @@ std::string serialize_window_states(const WindowStates& states) {
 }
 
 std::optional<WindowStates> parse_window_states(std::string_view text) {
-    // Read as json (sorted, keys found by a tree search) with the labels' order noted on the way:
-    // ordered_json finds each key by searching all the others, so a large foreign file would cost n^2.
-    std::vector<std::string> labels;
-    const auto note_label = [&labels](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1) labels.push_back(parsed.get<std::string>());
-        return true;
-    };
-    const json file = json::parse(text, note_label, /*allow_exceptions=*/false);
+    // Read as json (sorted, keys found by a tree search): ordered_json finds each key by searching all the
+    // others, so a large foreign file would cost n^2.
+    const json file = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!file.is_object()) return std::nullopt;
+    // The labels' order from a second pass of our own over the text, which has just parsed.
+    TopLevelKeys keys;
+    if (!json::sax_parse(text, &keys)) return std::nullopt;
     WindowStates states;
     states.reserve(file.size());
     // A label given twice takes the place of its first record.
     std::unordered_set<std::string_view> placed;
-    for (const auto& label : labels) {
+    for (const auto& label : keys.labels) {
         if (!placed.insert(label).second) continue;
         auto state = read_record(file.find(label).value());
         if (!state) return std::nullopt;

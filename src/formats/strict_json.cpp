@@ -1,12 +1,14 @@
 #include "formats/strict_json.hpp"
 
+#include "formats/json_key_set.hpp"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <new>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,7 @@ template <class Json>
 class StrictBuilder {
   public:
     using string_t = typename Json::string_t;
+    using object_t = typename Json::object_t;
 
     StrictBuilder() = default;
     // The numbers at these places (in text order) stand in for overflowing ones and become infinities.
@@ -48,19 +51,20 @@ class StrictBuilder {
     bool start_object(std::size_t /*size*/) {
         if (!enter()) return false;
         open_.push_back(add_container(Json::value_t::object));
-        objects_.emplace_back();
+        if constexpr (kKeepsOrder) objects_.push_back({JsonKeySet(), members_.size()});
         return true;
     }
     bool key(string_t& name) {
-        if (!objects_.back().keys.insert(name).second) {
+        if (!is_new_key(name)) {
             return refuse(JsonError::Kind::duplicate_key, "duplicate key \"" + name + "\"");
         }
         pending_key_ = std::move(name);
         return true;
     }
     bool end_object() {
-        fill_object(open_.back()->template get_ref<typename Json::object_t&>(), objects_.back().members);
-        objects_.pop_back();
+        if constexpr (kKeepsOrder) {
+            close_object(open_.back()->template get_ref<object_t&>());
+        }
         return leave();
     }
     bool start_array(std::size_t /*size*/) {
@@ -82,6 +86,26 @@ class StrictBuilder {
     Json& root() { return root_; }
 
   private:
+    // ordered_json's objects are vectors in text order, json's are sorted trees.
+    static constexpr bool kKeepsOrder = requires(object_t & object) { object.reserve(1); };
+
+    // A tree finds the key's place at once, and the member goes right there, with no set of keys beside
+    // it. Each member of an ordered object waits in members_ until the object closes (see close_object),
+    // its key in the object's set.
+    bool is_new_key(const string_t& name) {
+        if constexpr (kKeepsOrder) {
+            auto& object = objects_.back();
+            const auto key_at = [this, first = object.first](std::size_t i) -> const string_t& {
+                return members_[first + i].first;
+            };
+            return object.keys.insert(name, members_.size() - object.first, key_at);
+        } else {
+            auto& object = open_.back()->template get_ref<object_t&>();
+            pending_place_ = object.lower_bound(name);
+            return pending_place_ == object.end() || pending_place_->first != name;
+        }
+    }
+
     bool enter() {
         if (open_.size() >= kMaxJsonDepth) {
             return refuse(JsonError::Kind::too_deep, "nesting deeper than " + std::to_string(kMaxJsonDepth));
@@ -124,35 +148,45 @@ class StrictBuilder {
             array.push_back(std::move(value));
             return &array.back();
         }
-        auto& members = objects_.back().members;
-        members.emplace_back(std::move(pending_key_), std::move(value));
-        return &members.back().second;
-    }
-
-    // An object's members wait here until it closes. ordered_map finds a key by searching its whole
-    // vector (emplace does so for every member), and grows by copying its members, keys being const:
-    // both make an object of n members cost n^2. The keys are known to be distinct, so the object is
-    // sized once and filled by appending.
-    static void fill_object(typename Json::object_t& object,
-                            std::vector<std::pair<string_t, Json>>& members) {
-        if constexpr (requires { object.reserve(members.size()); }) {
-            object.reserve(members.size());
-            for (auto& [name, value] : members) object.emplace_back(std::move(name), std::move(value));
+        if constexpr (kKeepsOrder) {
+            members_.emplace_back(std::move(pending_key_), std::move(value));
+            return &members_.back().second;
         } else {
-            for (auto& [name, value] : members) object.emplace(std::move(name), std::move(value));
+            // Nothing was added to this object since its key was read: the place found then still holds.
+            auto& object = parent.template get_ref<object_t&>();
+            return &object.emplace_hint(pending_place_, std::move(pending_key_), std::move(value))->second;
         }
     }
 
-    // An open object: the keys seen so far, and its members in text order.
+    // An ordered object's members wait until it closes: ordered_map finds a key by searching its whole
+    // vector (emplace does so for every member), and grows by copying its members, keys being const:
+    // both make an object of n members cost n^2. The keys are known to be distinct, so the object is
+    // sized once and filled by appending.
+    void close_object(object_t& object) {
+        const auto first = members_.begin() + static_cast<std::ptrdiff_t>(objects_.back().first);
+        object.reserve(static_cast<std::size_t>(members_.end() - first));
+        for (auto member = first; member != members_.end(); ++member) {
+            object.emplace_back(std::move(member->first), std::move(member->second));
+        }
+        members_.erase(first, members_.end());
+        objects_.pop_back();
+    }
+
+    // An open ordered object: the keys of its members, which start at `first` in members_.
     struct OpenObject {
-        std::unordered_set<string_t> keys;
-        std::vector<std::pair<string_t, Json>> members;
+        JsonKeySet keys;
+        std::size_t first;
     };
 
     Json root_;
     std::vector<Json*> open_;
+    // ordered_json only: one per open object, and the members of them all, innermost last. A deque grows
+    // at its end without moving what it holds, so the open containers among them stay where they are.
     std::vector<OpenObject> objects_;
+    std::deque<std::pair<string_t, Json>> members_;
     string_t pending_key_;
+    // json only: where the pending key goes in the innermost open object
+    typename object_t::iterator pending_place_;
     std::optional<JsonError> error_;
     bool number_overflow_ = false;
     std::vector<OverflowingNumber> infinities_;

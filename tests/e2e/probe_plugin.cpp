@@ -171,6 +171,12 @@ void ProbePlugin::window_destroyed(GtkWidget*, gpointer self) {
 void ProbePlugin::record_window() {
     nlohmann::json line = window_facts(window_, on_screen_);
     line["event"] = "window";
+    // The view's own state: the window's picture alone cannot tell a hidden view from one that paints
+    // nothing but the background.
+    if (view_) {
+        line["viewVisible"] = gtk_widget_get_visible(GTK_WIDGET(view_)) == TRUE;
+        line["viewMapped"] = gtk_widget_get_mapped(GTK_WIDGET(view_)) == TRUE;
+    }
     std::string text = line.dump();
     if (text == last_window_record_) return;
     last_window_record_ = text;

@@ -22,6 +22,7 @@
 // top-level window asks for at the moment it is first put on screen (its position is not known yet),
 // {"event":"window", ...} with the window's size, position and state whenever they change (as GTK sees them,
 // onScreen telling whether the window manager has put the window on screen: mapped and not minimized;
+// viewVisible and viewMapped whether the web view inside is shown and on screen;
 // looked at on the window's events and every 100 ms, since the window manager may move the frame after the
 // last event), and
 // {"event":"load","stage":...} at each step of a page load, {"event":"load-failed"} and

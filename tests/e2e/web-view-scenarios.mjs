@@ -182,6 +182,24 @@ export async function webProcessRecovery(probe, guardMs, report) {
     const loadsAfter = shown ? lines().filter((line) => line.event === 'load' && line.epochMs > shown.epochMs).length : 0;
     report(scenario, 'no reload after the message', loadsAfter === 0, `${loadsAfter} load steps`);
 
+    // Under Xvfb a dead view paints the background alone as well, so the window's picture cannot tell that
+    // the view was hidden: the view's own state, as the probe records it with the window's, does.
+    const viewStates = (from) => from.filter((line) => line.event === 'window' && 'viewVisible' in line)
+      .map(({ viewVisible, viewMapped }) => ({ viewVisible, viewMapped }));
+    const beforeMessage = () => lines().slice(0, lines().findIndex((line) => line.event === 'message-dialog'));
+    report(scenario, 'the view is shown and on screen while the interface runs',
+      viewStates(beforeMessage()).some((state) => state.viewVisible && state.viewMapped),
+      JSON.stringify(viewStates(beforeMessage()).at(-1) ?? 'no view state'));
+    if (shown) {
+      const hidden = () => {
+        const state = viewStates(lines()).at(-1);
+        return state && !state.viewVisible && !state.viewMapped ? state : null;
+      };
+      const seen = (await untilTrue(hidden, () => exited, stepMs)) ?? viewStates(lines()).at(-1);
+      report(scenario, 'the view is hidden once the budget is spent',
+        seen?.viewVisible === false && seen?.viewMapped === false, JSON.stringify(seen ?? 'no view state'));
+    }
+
     // The user closes the message, then the empty window: the launcher ends as usual.
     const x11 = (program, ...args) => spawnSync(program, args, { env: { PATH: process.env.PATH, DISPLAY: display.display }, encoding: 'utf8' });
     if (shown && !exited) {

@@ -27,6 +27,13 @@ std::string nested_mixed(std::size_t depth) {
     return open + "0" + close;
 }
 
+// An object of `members` distinct keys k0, k1, ..., then the key `again` once more.
+std::string members_then(int members, const std::string& again) {
+    std::string text = "{";
+    for (int i = 0; i < members; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    return text + "\"" + again + "\":0}";
+}
+
 struct Case {
     const char* name;
     std::string text;
@@ -55,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"duplicate_top", R"({"a":1,"a":2})", JsonError::Kind::duplicate_key},
         Case{"duplicate_nested", R"({"x":{"b":[],"c":0,"b":null}})", JsonError::Kind::duplicate_key},
         Case{"duplicate_after_equal_escape", R"({"a":1,"\u0061":2})", JsonError::Kind::duplicate_key},
+        // Small objects are searched key by key, larger ones through a table that grows as they do.
+        Case{"duplicate_ninth_key", members_then(8, "k0"), JsonError::Kind::duplicate_key},
+        Case{"duplicate_after_growth", members_then(40, "k17"), JsonError::Kind::duplicate_key},
         Case{"depth_129_arrays", nested_arrays(129), JsonError::Kind::too_deep},
         Case{"depth_129_mixed", nested_mixed(129), JsonError::Kind::too_deep},
         Case{"depth_far_too_deep", std::string(100000, '['), JsonError::Kind::too_deep},
