@@ -219,6 +219,19 @@ describe('ProfileEditor', () => {
     expect(screen.getByText(en.unsaved)).toBeTruthy();
   });
 
+  it.each([en.nameError, en.photoInvalid])('shows a save error under the form even when it reads %j', async (text) => {
+    const onSave = vi.fn(async () => {
+      throw new Error('400');
+    });
+    renderEditor(user, { onSave, formatError: () => text });
+    fireEvent.change(bio(), { target: { value: 'New bio' } });
+    fireEvent.submit(saveButton().form!);
+    await flush();
+    expect(document.querySelector('.kv-profile > [aria-live="polite"]')?.textContent).toBe(text);
+    expect(message()).toBe(text);
+    expect(nickname().getAttribute('aria-invalid')).toBeNull();
+  });
+
   it('counts the bio against its 160 characters', () => {
     renderEditor();
     expect(bio().maxLength).toBe(160);
