@@ -6,7 +6,7 @@ import { isNicknameValid, pictureFileProblem } from './avatarRules';
 import { cropAvatar } from './cropAvatar';
 import { ProfileEditor } from './ProfileEditor';
 import { profileEditorTexts } from './profileEditorTexts';
-import { profileChangeSet, profileValuesOf } from './profileValues';
+import { holdsProfileChanges, profileChangeSet, profileValuesOf } from './profileValues';
 
 vi.mock('./cropAvatar', async (original) => ({
   ...(await original<typeof import('./cropAvatar')>()),
@@ -80,6 +80,21 @@ describe('profileChangeSet', () => {
   it('sends null for an avatar that was removed', () => {
     const withAvatar = profileValuesOf({ ...user, avatarDataUrl: AVATAR });
     expect(profileChangeSet(withAvatar, { ...withAvatar, avatarDataUrl: null })).toEqual({ avatarDataUrl: null });
+  });
+
+  // [case, the account as read, the change set, held]
+  it.each<[string, Partial<CurrentUser>, object, boolean]>([
+    ['every field sent, as stored', { displayName: 'Nova', bio: 'Hi' }, { displayName: 'Nova', bio: 'Hi' }, true],
+    ['nothing sent', {}, {}, true],
+    ['an emptied bio, stored as null', { bio: null }, { bio: '' }, true],
+    ['ember, stored as absent', { profileAccent: undefined }, { profileAccent: 'ember' }, true],
+    ['a removed avatar, stored as absent', {}, { avatarDataUrl: null }, true],
+    ['the nickname stored, the bio not', { displayName: 'Nova' }, { displayName: 'Nova', bio: 'Hi' }, false],
+    ['another avatar stored', { avatarDataUrl: AVATAR }, { avatarDataUrl: OTHER_AVATAR }, false],
+    ['an avatar still stored after its removal', { avatarDataUrl: AVATAR }, { avatarDataUrl: null }, false],
+    ['a language outside the editor, not stored', {}, { locale: 'uk' }, false],
+  ])('holdsProfileChanges: %s', (_, stored, changes, held) => {
+    expect(holdsProfileChanges({ ...user, ...stored }, changes)).toBe(held);
   });
 
   it('reads absent record fields as their defaults', () => {
