@@ -12,7 +12,10 @@
 //   { reset: 'before' }          the request is read, then the connection is reset; nothing is passed on
 //   { reset: 'after' }           the stand-in does the work and answers; the connection is reset before
 //                                any byte of its reply reaches the launcher
+//   { reset: 'headers' }         the stand-in does the work and answers; the launcher gets its status line,
+//                                its headers and half its body, then the connection is reset
 //   { status, retryAfter? }      answered here with that status and an error body, Retry-After in seconds
+//   { status, forward: true }    the same answer, but only after the stand-in did the work
 //   { oversized: true }          the stand-in's reply, padded with trailing blanks to one byte over 1 MiB
 // A rule matches a method and a path (a string, or a RegExp tested against the path without the query)
 // and hits the next `times` matching requests (every one when left out). Loopback only.
@@ -21,7 +24,7 @@ import http from 'node:http';
 const ONE_MIB = 1024 * 1024;
 
 // The error codes of the replies the proxy answers itself, as the platform's error body carries them.
-const ERROR_CODES = { 429: 'rate_limited', 503: 'unavailable' };
+const ERROR_CODES = { 429: 'rate_limited', 500: 'internal', 502: 'bad_gateway', 503: 'unavailable' };
 
 function readAll(stream) {
   return new Promise((resolve, reject) => {
@@ -48,10 +51,18 @@ function matches(rule, method, path) {
 // Hop-by-hop headers belong to one connection; the body is re-framed with its own length.
 const DROPPED_HEADERS = new Set(['connection', 'keep-alive', 'transfer-encoding', 'content-length']);
 
+const kept = (headers) => Object.fromEntries(Object.entries(headers).filter(([name]) => !DROPPED_HEADERS.has(name.toLowerCase())));
+
 function answer(res, status, headers, body) {
-  const kept = Object.fromEntries(Object.entries(headers).filter(([name]) => !DROPPED_HEADERS.has(name.toLowerCase())));
-  res.writeHead(status, { ...kept, 'content-length': body.length });
+  res.writeHead(status, { ...kept(headers), 'content-length': body.length });
   res.end(body);
+}
+
+// The reply's head and the first half of its body (its length as declared), then a reset once they were
+// handed to the connection.
+function cutAfterHeaders(req, res, reply) {
+  res.writeHead(reply.status, { ...kept(reply.headers), 'content-length': reply.body.length });
+  res.write(reply.body.subarray(0, reply.body.length >> 1), () => req.socket.resetAndDestroy());
 }
 
 export async function startFaultProxy({ port, target, host = '127.0.0.1' }) {
@@ -87,14 +98,15 @@ export async function startFaultProxy({ port, target, host = '127.0.0.1' }) {
     arrivals.push({ method: req.method, path, at: Date.now(), rule });
 
     if (fault?.reset === 'before') return req.socket.resetAndDestroy();
+    const reply = fault?.status && !fault.forward ? null : await forward(req, body);
     if (fault?.status) {
       const headers = { 'content-type': 'application/json' };
       if (fault.retryAfter !== undefined) headers['retry-after'] = String(fault.retryAfter);
       const error = { error: { code: ERROR_CODES[fault.status] ?? 'scenario', message: 'Fault injected by the test proxy' } };
       return answer(res, fault.status, headers, Buffer.from(JSON.stringify(error)));
     }
-    const reply = await forward(req, body);
     if (fault?.reset === 'after') return req.socket.resetAndDestroy();
+    if (fault?.reset === 'headers') return cutAfterHeaders(req, res, reply);
     if (fault?.body) {
       const replaced = Buffer.from(JSON.stringify(fault.body(parseJson(reply.body))));
       return answer(res, 200, { ...reply.headers, 'content-type': 'application/json' }, replaced);

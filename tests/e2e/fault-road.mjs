@@ -14,8 +14,10 @@
 //              cart and a favourite request, resets after the stand-in answered a favourite and a cart
 //              removal (the screen reads back what the platform did), a checkout whose reply is lost after
 //              the platform created the order, payment tracking through an oversized poll reply and a 429 with Retry-After, a reset
-//              before a profile save, a save answered with a wrong-shaped record, and a wrong-shaped account
-//              record after a save
+//              before a profile save, a save whose reply is lost while the account cannot be read, saves the
+//              stand-in made whose reply is cut before or after its headers, a 500, 502 or 503, or wrong-shaped
+//              (the editor, the sidebar and the hero show the save), and a wrong-shaped account record after a
+//              save
 //   "account"  a wrong-shaped account record and platform information at start
 //
 // Prints one line per check and a last line "fault road: P passed, F failed"; exits 1 on any failure.
@@ -23,7 +25,7 @@ import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { setOrderStatus } from '../../tools/dev-platform/routes/api/orders.mjs';
 import { startFaultProxy } from './fault-proxy.mjs';
-import { englishNativeErrorTexts, launcherTexts } from './launcher-texts.mjs';
+import { englishNativeErrorTexts, launcherTexts, profileEditorTexts } from './launcher-texts.mjs';
 import { createTally, installOpener, keyringWrapper, roadArguments, startStep } from './road-kit.mjs';
 import { delay, privateHome, startDisplay } from './window-harness.mjs';
 
@@ -47,6 +49,19 @@ const POLL = /^\/v1\/me\/orders\/[^/]+$/;
 const FAVORITE = /^\/v1\/me\/favorites\/[^/]+$/;
 const CART_LINE = /^\/v1\/cart\/items\/[^/]+$/;
 const RETRY_AFTER_S = 6;
+
+// Profile saves the stand-in made whose reply the launcher never reads: [case, fault, nickname saved].
+const LOST_PROFILE_REPLIES = [
+  ['profile reply cut before its headers', { reset: 'after' }, 'Ivanka Cut'],
+  ['profile reply cut after its headers', { reset: 'headers' }, 'Ivanka Halfway'],
+  ['profile save answered 500 after the platform made it', { status: 500, forward: true }, 'Ivanka Five'],
+  ['profile save answered 502 after the platform made it', { status: 502, forward: true }, 'Ivanka Gateway'],
+  ['profile save answered 503 after the platform made it', { status: 503, forward: true }, 'Ivanka Busy'],
+  ['profile save answered wrong-shaped after the platform made it', { body: () => ({ data: [] }) }, 'Ivanka Shapeless'],
+];
+// After a save of unknown outcome the account is read again, once (a GET may go out a second time on a
+// fresh connection when its pooled one died before any reply byte).
+const ACCOUNT_READ = { method: 'GET', path: '/v1/me', label: 'the account read again (GET /v1/me)', launcher: [1, 2], platform: [1, 2] };
 
 // The cases in the order the page meets them. `faults` ([method, path, fault, times?]) are armed when the
 // page pauses for the case, and the faults of the case before are dropped; a case that `keep`s them only
@@ -122,13 +137,18 @@ const cases = {
     {
       name: 'profile reset before forwarding',
       faults: [['PATCH', '/v1/me', { reset: 'before' }]],
-      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 0 }],
+      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 0 }, ACCOUNT_READ],
     },
     {
-      name: 'profile save answered wrong-shaped',
-      faults: [['PATCH', '/v1/me', { body: () => ({ data: [] }) }]],
-      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }],
+      name: 'profile reply lost and the account unreadable',
+      faults: [['PATCH', '/v1/me', { reset: 'after' }], ['GET', '/v1/me', { status: 503 }, 1]],
+      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }, { ...ACCOUNT_READ, platform: 0 }],
     },
+    ...LOST_PROFILE_REPLIES.map(([name, fault]) => ({
+      name,
+      faults: [['PATCH', '/v1/me', fault]],
+      sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }, ACCOUNT_READ],
+    })),
     {
       name: 'account re-read wrong-shaped after a save',
       faults: [['GET', '/v1/me', { body: () => ({ data: [] }) }]],
@@ -208,6 +228,8 @@ try {
         blockedTitle: 'Knight rank for 30 days',
         chatTag: '7eed6109-55f1-40bc-966a-c35d8fd82058',
         nicknames: ['Nova Ivanka', 'Ivanka Nova', 'Ivanka Prime'],
+        lostProfileSaves: LOST_PROFILE_REPLIES.map(([name, , nickname]) => [name, nickname]),
+        editor: profileEditorTexts('en', ['saved', 'ready', 'unsaved']),
       },
     });
     proxy.clear();

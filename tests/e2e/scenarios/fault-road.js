@@ -1,9 +1,9 @@
 // Bad platform replies and dropped connections through the real window, one launcher start per
 // `ctx.step` (the runner, fault-road.mjs, sits in front of the platform as a fault-injecting proxy):
 //   "screens"  sign in; then, case by case, the screens meet wrong-typed, wrong-shaped and lost replies
-//              (writes whose reply is lost after the platform made them show the platform's state without a
-//              manual reload), a checkout whose reply is lost, and payment tracking through an oversized and
-//              a refused poll
+//              (writes whose reply is lost after the platform made them, profile saves included, show the
+//              platform's state without a manual reload), a checkout whose reply is lost, and payment
+//              tracking through an oversized and a refused poll
 //   "account"  the account record and the platform information are wrong-shaped at start
 // At each case the page pauses until the runner has armed that case's faults (`ctx.cases` lists them in
 // order). Whatever a fault does, the window must never go blank, a screen must show its invalid-response
@@ -241,19 +241,46 @@ async function profile() {
     return settle(() => !document.querySelector('.kv-profile-fields')?.disabled && notice());
   };
   const sideName = () => document.querySelector('.side-profile-name')?.textContent ?? '';
+  const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent ?? '';
+  const status = () => document.querySelector('.kv-profile-actions > span')?.textContent ?? '';
 
+  // Saves the platform did not make, or that the launcher could not read back: the edit stays with the
+  // error, and the sidebar keeps what it showed.
   const failures = [
-    ['profile reset before forwarding', ctx.nicknames[0], text.noConnection],
-    ['profile save answered wrong-shaped', ctx.nicknames[1], text.invalid],
+    ['profile reset before forwarding', ctx.nicknames[0]],
+    ['profile reply lost and the account unreadable', ctx.nicknames[1]],
   ];
-  for (const [name, nickname, error] of failures) {
+  for (const [name, nickname] of failures) {
+    if (!(await armed(name))) return;
+    const before = sideName();
+    const shown = await save(nickname);
+    checkNotBlank(name);
+    check(`${name}: the editor shows its save error, "${text.noConnection}"`,
+      shown?.classList.contains('kv-notice-danger') && shown.textContent === text.noConnection, shown?.textContent ?? describe());
+    check(`${name}: the typed nickname stays in the form, unsaved`,
+      nameInput()?.value === nickname && status() === ctx.editor.unsaved, `${nameInput()?.value}, ${status()}`);
+    check(`${name}: the sidebar keeps its nickname`, sideName() === before, `${before} -> ${sideName()}`);
+  }
+
+  // Saves the platform made whose reply was lost: the account is read again and the save shows everywhere.
+  for (const [name, nickname] of ctx.lostProfileSaves) {
     if (!(await armed(name))) return;
     const shown = await save(nickname);
     checkNotBlank(name);
-    check(`${name}: the editor shows its save error, "${error}"`,
-      shown?.classList.contains('kv-notice-danger') && shown.textContent === error, shown?.textContent ?? describe());
-    check(`${name}: the typed nickname stays in the form`, nameInput()?.value === nickname, nameInput()?.value);
+    check(`${name}: the editor says the profile was saved`,
+      shown?.classList.contains('kv-notice-success') && shown.textContent === ctx.editor.saved, shown?.textContent ?? describe());
+    const everywhere = await settle(() => sideName() === nickname && heroName() === nickname);
+    check(`${name}: the editor, the sidebar and the hero show the saved nickname`,
+      everywhere && nameInput()?.value === nickname && status() === ctx.editor.ready,
+      `editor ${nameInput()?.value} (${status()}), sidebar ${sideName()}, hero ${heroName()}`);
   }
+  // Leaving the profile and coming back shows the last save, as the platform holds it.
+  const last = ctx.lostProfileSaves.at(-1)[1];
+  await openSection(0, 'Servers');
+  document.querySelector('.side-profile-button')?.click();
+  const reopened = await settle(() => nameInput()?.value === last && heroName() === last);
+  check('profile saves whose reply was lost: the profile opened again shows the last one', reopened,
+    `${nameInput()?.value}, hero ${heroName()}`);
 
   if (!(await armed('account re-read wrong-shaped after a save'))) return;
   setField(nameInput(), ctx.nicknames[2]);

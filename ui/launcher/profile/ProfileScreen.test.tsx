@@ -26,7 +26,10 @@ describe('ProfileScreen', () => {
       order.push('patch');
       return { ...userFixture, ...changes };
     });
-    const refresh = vi.fn(async () => void order.push('refresh'));
+    const refresh = vi.fn(async () => {
+      order.push('refresh');
+      return null;
+    });
     render(<ProfileScreen session={sessionFixture({ refresh })} />);
     fireEvent.change(screen.getByLabelText('About you'), { target: { value: 'Night raids' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save profile' }));
@@ -56,9 +59,9 @@ describe('ProfileScreen', () => {
     ['an empty object', {}],
     ['a list', { data: [] }],
     ['an account with a wrong-typed name', { ...userFixture, displayName: 42 }],
-  ])('is no success when the reply is %s: the typed values stay with the save error', async (_, reply) => {
+  ])('is no success when the reply is %s and the account read again lacks the edit', async (_, reply) => {
     api.me.update.mockImplementation(() => clientReplying(reply).me.update({ displayName: 'Newname' }));
-    const refresh = vi.fn(async () => {});
+    const refresh = vi.fn(async () => userFixture);
     render(<ProfileScreen session={sessionFixture({ refresh })} />);
     fireEvent.change(screen.getByLabelText('Nickname'), { target: { value: 'Newname' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save profile' }));
@@ -66,7 +69,8 @@ describe('ProfileScreen', () => {
     expect(screen.getByRole('alert').textContent).toBe('The KELU Velka server returned an invalid response.');
     expect(screen.queryByText(/Profile saved/)).toBeNull();
     expect((screen.getByLabelText('Nickname') as HTMLInputElement).value).toBe('Newname');
-    expect(refresh).not.toHaveBeenCalled();
+    expect(api.me.update).toHaveBeenCalledTimes(1);
+    expect(refresh).toHaveBeenCalledTimes(1);
   });
 
   it('shows the account details and opens the security page on the site', () => {

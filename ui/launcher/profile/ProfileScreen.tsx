@@ -1,8 +1,11 @@
 import './profile.css';
+import { isOutcomeUnknown } from '../../shared/api/outcome';
+import type { CurrentUser } from '../../shared/contract/account';
 import type { ProfileUpdate } from '../../shared/contract/requests';
 import { Badge } from '../../shared/kit/Badge';
 import { Button } from '../../shared/kit/Button';
 import { ProfileEditor } from '../../shared/profile/ProfileEditor';
+import { holdsProfileChanges } from '../../shared/profile/profileValues';
 import { bridge } from '../bridge/bridge';
 import { platformApi } from '../bridge/platformApi';
 import { useLocale } from '../locale/useLocale';
@@ -34,9 +37,18 @@ export function ProfileScreen({ session }: ProfileScreenProps) {
   const { me } = session;
   if (!me) return null;
 
-  // The whole interface shows the account as the platform now has it before the editor hears back.
+  // The whole interface shows the account as the platform now has it before the editor hears back. A
+  // save whose outcome is unknown (its reply lost or unreadable) may have been made: the account read
+  // again says so, and the edit is never sent twice.
   const save = async (changes: ProfileUpdate) => {
-    const updated = await platformApi.me.update(changes);
+    let updated: CurrentUser;
+    try {
+      updated = await platformApi.me.update(changes);
+    } catch (error) {
+      const now = isOutcomeUnknown(error) ? await session.refresh() : null;
+      if (now && holdsProfileChanges(now, changes)) return now;
+      throw error;
+    }
     await session.refresh();
     return updated;
   };

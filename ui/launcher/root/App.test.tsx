@@ -201,6 +201,75 @@ describe('an account record that cannot be read', () => {
   });
 });
 
+describe('a profile save whose reply is lost', () => {
+  const asked = { displayName: 'Nova', bio: 'Night raids' };
+  const made = { ...userFixture, ...asked };
+  const lostReply = new ApiError(0, 'network', 'x');
+  const down = new ApiError(503, 'unavailable', 'Down');
+  const noConnection = "Can't reach the KELU Velka server.";
+  const unreadable = () => clientReplying({ data: [] }).me.update(asked);
+  const failing = (error: unknown) => async () => {
+    throw error;
+  };
+  const sideName = () => document.querySelector('.side-profile-name')?.textContent;
+  const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent;
+  const field = (label: string) => (screen.getByLabelText(label) as HTMLInputElement).value;
+  const saved = 'Profile saved. It is available on the website and in the launcher.';
+  const invalidReply = 'The KELU Velka server returned an invalid response.';
+
+  async function saveProfile(patch: () => Promise<unknown>, reread: () => Promise<unknown>) {
+    localStorage.setItem('kv_launcher_section', 'profile');
+    await start();
+    api.me.update.mockImplementation(patch);
+    api.me.get.mockImplementation(reread);
+    fireEvent.change(screen.getByLabelText('Nickname'), { target: { value: ' Nova ' } });
+    fireEvent.change(screen.getByLabelText('About you'), { target: { value: 'Night raids' } });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Save profile' })));
+    await flush();
+    expect(api.me.update).toHaveBeenCalledTimes(1);
+    expect(api.me.update).toHaveBeenCalledWith(asked);
+  }
+
+  // [case, the PATCH, the account read again]: the save the platform made shows as saved everywhere
+  it.each<[string, () => Promise<unknown>, () => Promise<unknown>]>([
+    ['cut before or after its headers', failing(lostReply), async () => made],
+    ['a 500', failing(new ApiError(500, 'internal', 'x')), async () => made],
+    ['a 502', failing(new ApiError(502, 'http_error', 'x')), async () => made],
+    ['a 503', failing(down), async () => made],
+    ['an unreadable 200', unreadable, async () => made],
+    ['over the size limit', failing(new ApiError(400, 'response_too_large', 'x')), async () => made],
+  ])('%s, the save made: the account is read again and shows saved everywhere', async (_, patch, reread) => {
+    await saveProfile(patch, reread);
+    expect(api.me.get).toHaveBeenCalledTimes(2);
+    expect(screen.getByText(saved)).toBeTruthy();
+    expect(screen.getByText('All changes saved')).toBeTruthy();
+    expect([sideName(), heroName(), field('Nickname')]).toEqual(['Nova', 'Nova', 'Nova']);
+    expect(field('About you')).toBe('Night raids');
+    // nothing is left to discard
+    fireEvent.click(screen.getByRole('button', { name: 'Discard changes' }));
+    expect(field('About you')).toBe('Night raids');
+  });
+
+  // [case, the PATCH, the account read again (null: not read at all), the message]: the edit stays
+  it.each<[string, () => Promise<unknown>, (() => Promise<unknown>) | null, string]>([
+    ['cut, the save not made', failing(lostReply), async () => userFixture, noConnection],
+    ['a 503, only the nickname made', failing(down), async () => ({ ...userFixture, displayName: 'Nova' }), 'Down'],
+    ['an unreadable 200, the account unreadable too', unreadable, failing(lostReply), invalidReply],
+    ['cut, the account not reached', failing(lostReply), failing(down), noConnection],
+    ['refused by the platform', failing(new ApiError(400, 'validation_failed', 'Taken')), null, 'Taken'],
+    ['refused as a conflict', failing(new ApiError(409, 'conflict', 'Try later')), null, 'Try later'],
+  ])('%s: the edit stays with the failure', async (_, patch, reread, message) => {
+    await saveProfile(patch, reread ?? (async () => made));
+    // a refusal is definite: the account is not read again
+    expect(api.me.get).toHaveBeenCalledTimes(reread ? 2 : 1);
+    expect(screen.getByRole('alert').textContent).toBe(message);
+    expect(screen.queryByText(saved)).toBeNull();
+    expect(screen.getByText('Unsaved changes')).toBeTruthy();
+    expect([field('Nickname'), field('About you')]).toEqual([' Nova ', 'Night raids']);
+    expect(heroName()).toBe('Nova');
+  });
+});
+
 describe('sign-in and session', () => {
   it('stops a sign-in left open in the browser and tries once more', async () => {
     native.authStatus.mockResolvedValue(false);

@@ -47,7 +47,7 @@ export function sessionFixture(over: Partial<UiSession> = {}): UiSession {
     hasToken: true,
     signIn: done,
     signOut: done,
-    refresh: done,
+    refresh: async () => null,
     signingIn: false,
     signingOut: false,
     retrying: false,

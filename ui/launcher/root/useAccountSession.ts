@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import type { CurrentUser } from '../../shared/contract/account';
 import { bridge } from '../bridge/bridge';
 import { hasErrorCode, nativeErrorText } from '../bridge/errors';
 import { platformApi } from '../bridge/platformApi';
@@ -30,8 +31,9 @@ export interface AccountSession extends AccountState {
   signingIn: boolean;
   signingOut: boolean;
   notice: string;
-  boot: () => Promise<void>;
-  refresh: () => Promise<void>;
+  // both answer the account the boot read, or null when it read none
+  boot: () => Promise<CurrentUser | null>;
+  refresh: () => Promise<CurrentUser | null>;
   signIn: () => Promise<void>;
   cancelSignIn: () => void;
   signOut: () => Promise<void>;
@@ -56,16 +58,19 @@ export function useAccountSession(hooks: AccountSessionHooks): AccountSession {
   const boot = useCallback(async () => {
     const number = ++bootNumber.current;
     const outcome = await runBoot({ authStatus: () => bridge.authStatus(), me: () => platformApi.me.get() });
-    if (number !== bootNumber.current) return;
-    setAccount((state) => applyBootOutcome(state, outcome, bootTexts));
-    // later boots run behind the current screen
-    setLoading(false);
+    if (number === bootNumber.current) {
+      setAccount((state) => applyBootOutcome(state, outcome, bootTexts));
+      // later boots run behind the current screen
+      setLoading(false);
+    }
+    // what the platform holds now, even when a newer boot will be the one shown
+    return outcome.kind === 'user' ? outcome.user : null;
   }, []);
 
   const refresh = useCallback(async () => {
     setRefreshes((n) => n + 1);
     try {
-      await boot();
+      return await boot();
     } finally {
       setRefreshes((n) => n - 1);
     }

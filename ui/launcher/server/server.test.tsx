@@ -261,7 +261,7 @@ describe('server store', () => {
     [false, 'signIn'],
     [true, 'refresh'],
   ] as const)('signed out (token stored %s) starts %s and sends nothing', async (hasToken, started) => {
-    const session = sessionFixture({ ...offered, me: null, hasToken, signIn: vi.fn(async () => {}), refresh: vi.fn(async () => {}) });
+    const session = sessionFixture({ ...offered, me: null, hasToken, signIn: vi.fn(async () => {}), refresh: vi.fn(async () => null) });
     await open(detailFixture(), session);
     fireEvent.click(addButton());
     expect(session[started]).toHaveBeenCalledTimes(1);

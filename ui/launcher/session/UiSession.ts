@@ -44,7 +44,8 @@ export interface UiSession {
   hasToken: boolean;
   signIn: () => Promise<void>;
   signOut: () => Promise<void>;
-  refresh: () => Promise<void>;
+  // reloads the account everywhere; answers the account it read, or null when it read none
+  refresh: () => Promise<CurrentUser | null>;
   signingIn: boolean;
   signingOut: boolean;
   retrying: boolean;

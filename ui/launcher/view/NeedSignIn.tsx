@@ -7,7 +7,7 @@ import type { UiSession } from '../session/UiSession';
 type SignInSession = Pick<UiSession, 'hasToken' | 'refresh' | 'signIn'>;
 
 // With a stored token the account only failed to load, so a refresh is the way back; without one, sign in.
-export function signInOrRefresh(session: SignInSession): Promise<void> {
+export function signInOrRefresh(session: SignInSession): Promise<unknown> {
   return session.hasToken ? session.refresh() : session.signIn();
 }
 

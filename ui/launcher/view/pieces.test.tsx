@@ -80,7 +80,7 @@ function session(over: Partial<Parameters<typeof NeedSignIn>[0]['session']> = {}
     hasToken: false,
     retrying: false,
     signingIn: false,
-    refresh: vi.fn(async () => {}),
+    refresh: vi.fn(async () => null),
     signIn: vi.fn(async () => {}),
     ...over,
   };

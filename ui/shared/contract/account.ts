@@ -18,9 +18,13 @@ export const UserRestriction = z.object({
 });
 export type UserRestriction = z.infer<typeof UserRestriction>;
 
-export const Bio = z.string().check(z.maxLength(160));
+// The longest bio and avatar data URL the account record keeps; the editor keeps to them as well.
+export const BIO_MAX = 160;
+export const AVATAR_MAX_CHARS = 87_407;
+
+export const Bio = z.string().check(z.maxLength(BIO_MAX));
 // a data URL
-export const AvatarDataUrl = z.string().check(z.maxLength(87_407));
+export const AvatarDataUrl = z.string().check(z.maxLength(AVATAR_MAX_CHARS));
 
 export const CurrentUser = z.object({
   id: z.string(),

@@ -1,4 +1,5 @@
 import { z } from 'zod/mini';
+import { BIO_MAX } from './account';
 import { GameId, Locale, PaymentMethod, ProfileAccent, Region, ReturnTo, ServerSort } from './enums';
 
 // Records the interface sends. The limits are the platform's; the interface keeps to them itself.
@@ -8,7 +9,7 @@ export const ProfileUpdate = z.object({
   displayName: z.optional(z.string().check(z.trim(), z.minLength(2), z.maxLength(32), z.regex(noControlOrFormat))),
   locale: z.optional(Locale),
   wipeEmails: z.optional(z.boolean()),
-  bio: z.optional(z.string().check(z.trim(), z.maxLength(160))),
+  bio: z.optional(z.string().check(z.trim(), z.maxLength(BIO_MAX))),
   profileAccent: z.optional(ProfileAccent),
   // null removes the avatar
   avatarDataUrl: z.optional(z.nullable(z.string().check(z.maxLength(200_000)))),

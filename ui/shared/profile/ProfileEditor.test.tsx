@@ -6,7 +6,7 @@ import { isNicknameValid, pictureFileProblem } from './avatarRules';
 import { cropAvatar } from './cropAvatar';
 import { ProfileEditor } from './ProfileEditor';
 import { profileEditorTexts } from './profileEditorTexts';
-import { profileChangeSet, profileValuesOf } from './profileValues';
+import { holdsProfileChanges, profileChangeSet, profileValuesOf } from './profileValues';
 
 vi.mock('./cropAvatar', async (original) => ({
   ...(await original<typeof import('./cropAvatar')>()),
@@ -80,6 +80,21 @@ describe('profileChangeSet', () => {
   it('sends null for an avatar that was removed', () => {
     const withAvatar = profileValuesOf({ ...user, avatarDataUrl: AVATAR });
     expect(profileChangeSet(withAvatar, { ...withAvatar, avatarDataUrl: null })).toEqual({ avatarDataUrl: null });
+  });
+
+  // [case, the account as read, the change set, held]
+  it.each<[string, Partial<CurrentUser>, object, boolean]>([
+    ['every field sent, as stored', { displayName: 'Nova', bio: 'Hi' }, { displayName: 'Nova', bio: 'Hi' }, true],
+    ['nothing sent', {}, {}, true],
+    ['an emptied bio, stored as null', { bio: null }, { bio: '' }, true],
+    ['ember, stored as absent', { profileAccent: undefined }, { profileAccent: 'ember' }, true],
+    ['a removed avatar, stored as absent', {}, { avatarDataUrl: null }, true],
+    ['the nickname stored, the bio not', { displayName: 'Nova' }, { displayName: 'Nova', bio: 'Hi' }, false],
+    ['another avatar stored', { avatarDataUrl: AVATAR }, { avatarDataUrl: OTHER_AVATAR }, false],
+    ['an avatar still stored after its removal', { avatarDataUrl: AVATAR }, { avatarDataUrl: null }, false],
+    ['a language outside the editor, not stored', {}, { locale: 'uk' }, false],
+  ])('holdsProfileChanges: %s', (_, stored, changes, held) => {
+    expect(holdsProfileChanges({ ...user, ...stored }, changes)).toBe(held);
   });
 
   it('reads absent record fields as their defaults', () => {
@@ -217,6 +232,19 @@ describe('ProfileEditor', () => {
     expect(message()).toBe(shown);
     expect(bio().value).toBe('New bio');
     expect(screen.getByText(en.unsaved)).toBeTruthy();
+  });
+
+  it.each([en.nameError, en.photoInvalid])('shows a save error under the form even when it reads %j', async (text) => {
+    const onSave = vi.fn(async () => {
+      throw new Error('400');
+    });
+    renderEditor(user, { onSave, formatError: () => text });
+    fireEvent.change(bio(), { target: { value: 'New bio' } });
+    fireEvent.submit(saveButton().form!);
+    await flush();
+    expect(document.querySelector('.kv-profile > [aria-live="polite"]')?.textContent).toBe(text);
+    expect(message()).toBe(text);
+    expect(nickname().getAttribute('aria-invalid')).toBeNull();
   });
 
   it('counts the bio against its 160 characters', () => {

@@ -11,15 +11,7 @@ import { BIO_MAX, NICKNAME_MAX, NICKNAME_MIN } from './avatarRules';
 import type { AvatarEncoder } from './cropAvatar';
 import { profileEditorTexts } from './profileEditorTexts';
 import { ProfileHero } from './ProfileHero';
-import { useProfileEditor } from './useProfileEditor';
-
-// Where a message shows.
-const enum At {
-  Nowhere,
-  Name,
-  Picture,
-  Form,
-}
+import { useProfileEditor, type EditorMessage } from './useProfileEditor';
 
 export interface ProfileEditorProps {
   me: CurrentUser;
@@ -44,15 +36,8 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
   const status = processing ? text.processing : dirty ? text.unsaved : text.ready;
   // Each message shows beside what it concerns: the picture's by the picture button, the nickname's by
   // its field, the save's under the form.
-  const place = !message
-    ? At.Nowhere
-    : message.text === text.nameError
-      ? At.Name
-      : [text.photoInvalid, text.photoLarge, text.photoError].includes(message.text)
-        ? At.Picture
-        : At.Form;
-  const messageAt = (at: At) => (place === at ? message : null);
-  const nameRefused = place === At.Name;
+  const messageAbout = (about: EditorMessage['about']) => (message?.about === about ? message : null);
+  const nameRefused = message?.about === 'name';
   // While busy the form stays as it is, readable and with the focus where it was: fields turn read-only
   // and the controls refuse, rather than a disabled fieldset dropping the focus to the page body.
   const changeUnlessBusy: typeof editor.change = (patch) => {
@@ -83,7 +68,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
             busy={busy}
             onChoose={(file) => void editor.choosePicture(file)}
             onRemove={() => changeUnlessBusy({ avatarDataUrl: null })}
-            message={messageAt(At.Picture)}
+            message={messageAbout('picture')}
             text={text}
           />
           <div className="kv-field">
@@ -103,7 +88,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
               value={values.displayName}
               onChange={(event) => changeUnlessBusy({ displayName: event.target.value })}
             />
-            <EditorNotice id={nameMessageId} message={messageAt(At.Name)} />
+            <EditorNotice id={nameMessageId} message={messageAbout('name')} />
           </div>
           <div className="kv-field">
             <div className="kv-profile-label-row">
@@ -144,7 +129,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
           </div>
         </fieldset>
       </form>
-      <EditorNotice message={messageAt(At.Form)} />
+      <EditorNotice message={messageAbout('save')} />
       <p className="kv-profile-privacy">
         <Icon name="lock" size={14} />
         {text.privacy}

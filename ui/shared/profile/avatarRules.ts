@@ -1,5 +1,9 @@
 // What the profile editor accepts: the picture file, the prepared avatar, the nickname and the bio.
 
+// The account record's limits: a longer avatar export or bio would only be refused when saved, so the
+// editor refuses it itself.
+export { AVATAR_MAX_CHARS, BIO_MAX } from '../contract/account';
+
 export const AVATAR_FILE_TYPES = ['image/jpeg', 'image/png', 'image/webp'] as const;
 export const AVATAR_FILE_ACCEPT = AVATAR_FILE_TYPES.join(',');
 export const AVATAR_MAX_FILE_BYTES = 5_242_880;
@@ -9,13 +13,9 @@ export const AVATAR_QUALITY = 0.85;
 export const AVATAR_DATA_URL_PREFIX = 'data:image/webp;base64,';
 // What an avatar must look like to be shown, and so what the editor may store.
 export const AVATAR_SOURCE = /^data:image\/webp;base64,[A-Za-z0-9+/]+=*$/;
-// The account record keeps at most this many characters of avatar; a longer export would only be refused
-// when saved, so the editor refuses it itself.
-export const AVATAR_MAX_CHARS = 87_407;
 
 export const NICKNAME_MIN = 2;
 export const NICKNAME_MAX = 32;
-export const BIO_MAX = 160;
 
 export type PictureProblem = 'photoInvalid' | 'photoLarge';
 

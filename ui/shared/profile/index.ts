@@ -4,4 +4,4 @@ export { checkAvatarImage } from './checkAvatarImage';
 export { browserPictureTools, cropAvatar, type AvatarEncoder, type PictureTools } from './cropAvatar';
 export { ProfileEditor, type ProfileEditorProps } from './ProfileEditor';
 export { profileEditorTexts, type ProfileEditorTexts } from './profileEditorTexts';
-export { isProfileDirty, profileChangeSet, profileValuesOf, type ProfileValues } from './profileValues';
+export { holdsProfileChanges, isProfileDirty, profileChangeSet, profileValuesOf, type ProfileValues } from './profileValues';

@@ -40,3 +40,10 @@ export function profileChangeSet(base: ProfileValues, value: ProfileValues): Pro
   if (value.avatarDataUrl !== base.avatarDataUrl) changes.avatarDataUrl = value.avatarDataUrl;
   return changes;
 }
+
+// Whether the account holds every field of a change set, absent fields read as their defaults: after a
+// save whose reply was lost, this tells whether the platform made it.
+export function holdsProfileChanges(user: CurrentUser, changes: ProfileUpdate): boolean {
+  const stored: Record<string, unknown> = { ...user, ...profileValuesOf(user) };
+  return Object.entries(changes).every(([field, value]) => stored[field] === value);
+}

@@ -9,6 +9,8 @@ import { isProfileDirty, profileChangeSet, profileValuesOf, type ProfileValues }
 export interface EditorMessage {
   tone: 'success' | 'danger';
   text: string;
+  // what it is about, which decides where it shows: the picture, the nickname or the save
+  about: 'picture' | 'name' | 'save';
 }
 
 interface EditBuffer {
@@ -66,12 +68,13 @@ export function useProfileEditor({ me, text, onSave, formatError, encodeAvatar }
     setMessage(null);
   };
 
-  const danger = (message: string) => setMessage({ tone: 'danger', text: message });
+  const danger = (about: EditorMessage['about'], message: string) =>
+    setMessage({ tone: 'danger', text: message, about });
 
   const choosePicture = async (file: File) => {
     const problem = pictureFileProblem(file);
     if (problem) {
-      danger(text[problem]);
+      danger('picture', text[problem]);
       return;
     }
     busy.current.processing = true;
@@ -82,7 +85,7 @@ export function useProfileEditor({ me, text, onSave, formatError, encodeAvatar }
       change({ avatarDataUrl: dataUrl });
       setChosen({ name: file.name, dataUrl });
     } catch {
-      danger(text.photoError);
+      danger('picture', text.photoError);
     } finally {
       busy.current.processing = false;
       setProcessing(false);
@@ -92,7 +95,7 @@ export function useProfileEditor({ me, text, onSave, formatError, encodeAvatar }
   const save = async () => {
     if (busy.current.saving || busy.current.processing || edit === null || !dirty) return;
     if (!isNicknameValid(edit.value.displayName)) {
-      danger(text.nameError);
+      danger('name', text.nameError);
       return;
     }
     const previous = me;
@@ -102,9 +105,9 @@ export function useProfileEditor({ me, text, onSave, formatError, encodeAvatar }
       const updated = await onSave(profileChangeSet(edit.base, edit.value));
       setSaved({ previous, updated });
       setEdit(null);
-      setMessage({ tone: 'success', text: text.saved });
+      setMessage({ tone: 'success', text: text.saved, about: 'save' });
     } catch (error) {
-      danger(formatError?.(error) || text.failed);
+      danger('save', formatError?.(error) || text.failed);
     } finally {
       busy.current.saving = false;
       setSaving(false);
