@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace velka::update {
+namespace velka::net {
 namespace {
 
 constexpr int kInvalid = -1;
@@ -26,13 +26,13 @@ int sextet(char c) {
 
 }  // namespace
 
-std::optional<Bytes> decode_base64(std::string_view text) {
+std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
 
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
 
-    Bytes out;
+    std::vector<std::uint8_t> out;
     out.reserve(text.size() / 4 * 3);
     for (std::size_t block = 0; block < text.size(); block += 4) {
         const bool last = block + 4 == text.size();
@@ -53,7 +53,7 @@ std::optional<Bytes> decode_base64(std::string_view text) {
     return out;
 }
 
-std::string encode_base64(ByteView bytes) {
+std::string encode_base64(std::span<const std::uint8_t> bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t at = 0; at < bytes.size(); at += 3) {
@@ -68,4 +68,4 @@ std::string encode_base64(ByteView bytes) {
     return out;
 }
 
-}  // namespace velka::update
+}  // namespace velka::net

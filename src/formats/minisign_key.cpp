@@ -13,7 +13,7 @@ std::optional<MinisignPublicKey> parse_minisign_public_key(std::string_view base
 
     const auto lines = decode_minisign_lines(base64_text, kKeyLines);
     if (!lines) return std::nullopt;
-    const auto key = decode_base64((*lines)[1]);
+    const auto key = net::decode_base64((*lines)[1]);
     if (!key || key->size() != kKeyBytes) return std::nullopt;
     if ((*key)[0] != 'E' || ((*key)[1] != 'd' && (*key)[1] != 'D')) return std::nullopt;
 

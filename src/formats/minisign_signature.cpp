@@ -20,11 +20,11 @@ std::optional<MinisignSignature> parse_minisign_signature(std::string_view base6
     const auto lines = decode_minisign_lines(base64_text, kSignatureLines);
     if (!lines) return std::nullopt;
 
-    const auto signature_line = decode_base64((*lines)[1]);
+    const auto signature_line = net::decode_base64((*lines)[1]);
     if (!signature_line || signature_line->size() != kSignatureLineBytes) return std::nullopt;
     const std::string_view comment_line = (*lines)[2];
     if (!comment_line.starts_with(kTrustedCommentPrefix)) return std::nullopt;
-    const auto global_signature = decode_base64((*lines)[3]);
+    const auto global_signature = net::decode_base64((*lines)[3]);
     if (!global_signature || global_signature->size() != kGlobalSignatureBytes) return std::nullopt;
 
     MinisignSignature parsed;

@@ -2,12 +2,13 @@
 
 #include "core/utf8.hpp"
 #include "formats/base64.hpp"
+#include "formats/bytes.hpp"
 
 namespace velka::update {
 
 std::optional<std::vector<std::string>> decode_minisign_lines(std::string_view base64_text,
                                                               std::size_t line_count) {
-    const auto bytes = decode_base64(base64_text);
+    const auto bytes = net::decode_base64(base64_text);
     if (!bytes) return std::nullopt;
     std::string_view text = as_text(*bytes);
     if (!utf8::is_valid(text)) return std::nullopt;

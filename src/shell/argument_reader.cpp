@@ -65,7 +65,7 @@ Result<std::vector<std::uint8_t>, std::string> read_base64_bytes(const ArgSpec& 
                                                                  const nlohmann::json& value) {
     const std::string expected = "standard base64 of " + std::to_string(spec.bytes) + " bytes";
     if (!value.is_string()) return fail(describe_type_mismatch(value, expected));
-    auto decoded = update::decode_base64(value.get_ref<const std::string&>());
+    auto decoded = net::decode_base64(value.get_ref<const std::string&>());
     if (!decoded) return fail("invalid value: a string that is not standard base64, expected " + expected);
     if (decoded->size() != spec.bytes)
         return fail("invalid length " + std::to_string(decoded->size()) + ", expected " + expected);

@@ -9,7 +9,7 @@
 #include "shell/app_info.hpp"
 #include "shell/diagnostics.hpp"
 #include "shell/encode_avatar.hpp"
-#include "shell/site_links.hpp"
+#include "shell/site_link_commands.hpp"
 #include "shell/unbuilt_command.hpp"
 #include "shell/update_commands.hpp"
 

@@ -9,7 +9,7 @@ namespace velka::shell {
 std::optional<std::string> avatar_data_url(std::span<const std::uint8_t> rgba) {
     const auto webp = imaging::encode_lossy_webp(rgba, kAvatarSide, kAvatarSide, kAvatarQuality);
     if (!webp) return std::nullopt;
-    return "data:image/webp;base64," + update::encode_base64(*webp);
+    return "data:image/webp;base64," + net::encode_base64(*webp);
 }
 
 asio::awaitable<CommandReply> encode_avatar_command(AppState& state, CommandArgs args) {

@@ -3,7 +3,6 @@
 #include "core/ascii_case.hpp"
 #include "core/utf8.hpp"
 #include "formats/url.hpp"
-#include "net/service_origins.hpp"
 
 #include <algorithm>
 #include <array>
@@ -57,16 +56,7 @@ bool is_web_site_page(const net::Url& web_base, const net::Url& url) {
     return origin != "null" && url.scheme() == web_base.scheme() && origin == url.origin();
 }
 
-CommandReply null_or_error(Result<Ok, CommandError> result) {
-    if (!result) return fail(std::move(result).error());
-    return nlohmann::ordered_json(nullptr);
-}
-
 }  // namespace
-
-SiteLinkConfig build_site_link_config() {
-    return {net::config_error(), net::web_base()};
-}
 
 bool is_allowed_site_path(std::string_view path) {
     if (path.empty() || path.front() != '/') return false;
@@ -108,14 +98,6 @@ Result<Ok, CommandError> open_checkout(std::string_view url_text, const SiteLink
     }
     // The parser's normalised form, never the raw argument.
     return open_with(opener, url->href());
-}
-
-CommandReply open_site_command(AppState& state, const CommandArgs& args) {
-    return null_or_error(open_site(args.text("path"), build_site_link_config(), state.opener));
-}
-
-CommandReply open_checkout_command(AppState& state, const CommandArgs& args) {
-    return null_or_error(open_checkout(args.text("url"), build_site_link_config(), state.opener));
 }
 
 }  // namespace velka::shell

@@ -1,14 +1,12 @@
 #pragma once
 // open_site and open_checkout: the only ways the interface opens an outside page. The site page is named
 // by its path alone, so the page can never pick the host; a payment page must be on an allow-listed
-// provider host or on the web site's own origin.
+// provider host or on the web site's own origin. The rules alone, over what they are given: the commands
+// that apply them to the build's web base are in shell/site_link_commands.hpp.
 
 #include "core/command_error.hpp"
 #include "core/result.hpp"
 #include "platform/opener.hpp"
-#include "shell/app_state.hpp"
-#include "shell/command_args.hpp"
-#include "shell/command_reply.hpp"
 
 #include <optional>
 #include <string_view>
@@ -23,9 +21,6 @@ struct SiteLinkConfig {
     std::string_view web_base;
 };
 
-// The build's own values.
-SiteLinkConfig build_site_link_config();
-
 // Whether `path` may follow the web base: it starts with one "/", has no "..", no backslash, no encoded
 // dot, slash or backslash, no control character, and is at most 200 bytes.
 bool is_allowed_site_path(std::string_view path);
@@ -37,9 +32,5 @@ Result<Ok, CommandError> open_site(std::string_view path, const SiteLinkConfig& 
                                    platform::Opener& opener);
 Result<Ok, CommandError> open_checkout(std::string_view url, const SiteLinkConfig& config,
                                        platform::Opener& opener);
-
-// The command bodies: null on success.
-CommandReply open_site_command(AppState& state, const CommandArgs& args);
-CommandReply open_checkout_command(AppState& state, const CommandArgs& args);
 
 }  // namespace velka::shell

@@ -1,8 +1,10 @@
-// The platform's launch descriptor and its ping target, read from strict JSON; an accepted host is one
+// The platform's launch descriptor and its ping target, read from strict JSON, which refuses a reply that
+// names a key twice in one object (which of the two would the descriptor take?); an accepted host is one
 // the launcher may hand to Steam and to name resolution. The object and the array form are two writings
 // of one record: the input's members laid out in the other form read the same, and an accepted
 // descriptor written back in either form reads back unchanged.
 #include "formats/launch_descriptor.hpp"
+#include "duplicate_keys.hpp"
 #include "formats/host_rules.hpp"
 #include "formats/strict_json.hpp"
 #include "fuzz_check.hpp"
@@ -75,6 +77,11 @@ Json as_object(const Json& array) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = velka::fuzz::as_text(data, size);
     const auto value = velka::net::parse_json_strict(text);
+    // The platform's replies reach the descriptor through the order-keeping reader (the API gateway's).
+    if (velka::fuzz::has_duplicate_key(text)) {
+        require(!value && !velka::net::parse_ordered_json_strict(text),
+                "a reply with a duplicate key is refused");
+    }
     if (!value) {
         // Host texts straight from the input.
         if (games::is_valid_host(text)) {

@@ -1,4 +1,6 @@
-// The update manifest: never throws, and what it accepts is internally consistent.
+// The update manifest: never throws, refuses a text that names a key twice in one object, and what it
+// accepts is internally consistent.
+#include "duplicate_keys.hpp"
 #include "formats/manifest.hpp"
 #include "formats/url.hpp"
 #include "fuzz_check.hpp"
@@ -9,8 +11,10 @@ using velka::fuzz::require;
 namespace update = velka::update;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto manifest = update::read_manifest(velka::fuzz::as_text(data, size));
+    const std::string_view text = velka::fuzz::as_text(data, size);
+    const auto manifest = update::read_manifest(text);
     if (!manifest) return 0;
+    require(!velka::fuzz::has_duplicate_key(text), "a manifest with a duplicate key is refused");
     const auto version = update::parse_semver(update::to_string(manifest->version));
     require(version && *version == manifest->version, "the version's text re-reads to the version");
     const auto check = [](const update::PackageLink& link) {

@@ -90,7 +90,9 @@ TEST(ArgumentRefusal, AbsentAndMistypedArgumentsAreRefusedWithTheFrameworkText) 
 TEST(ArgumentRefusal, AvatarPixelsMustBeBase64OfExactlyOnePicture) {
     const std::string prefix = "invalid args `rgba` for command `encode_avatar`: ";
     const std::string expected = ", expected standard base64 of 262144 bytes";
-    const auto base64_of = [](std::size_t size) { return update::encode_base64(update::Bytes(size, 0x7f)); };
+    const auto base64_of = [](std::size_t size) {
+        return net::encode_base64(std::vector<std::uint8_t>(size, 0x7f));
+    };
     const std::string picture = base64_of(262'144);
     expect_refusals({
         {"absent", "encode_avatar", nlohmann::json::object(),

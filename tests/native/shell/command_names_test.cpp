@@ -62,7 +62,7 @@ TEST(CommandNames, OnlyTheFifteenWholeNamesAreHandled) {
                                  {"url", "https://x.test/"},
                                  {"serverId", "s"},
                                  {"method", "GET"},
-                                 {"rgba", update::encode_base64(update::Bytes(262'144, 0))}};
+                                 {"rgba", net::encode_base64(std::vector<std::uint8_t>(262'144, 0))}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto call = fixture.call(c.name, args);

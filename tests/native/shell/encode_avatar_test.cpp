@@ -37,10 +37,10 @@ std::vector<std::uint8_t> test_picture() {
 }
 
 std::string rgba_argument(const std::vector<std::uint8_t>& rgba) {
-    return update::encode_base64(rgba);
+    return net::encode_base64(rgba);
 }
 
-bool has_chunk(const update::Bytes& webp, std::string_view tag) {
+bool has_chunk(const std::vector<std::uint8_t>& webp, std::string_view tag) {
     return std::string_view(reinterpret_cast<const char*>(webp.data()), webp.size()).find(tag) !=
            std::string_view::npos;
 }
@@ -57,7 +57,7 @@ TEST(EncodeAvatar, AnswersALossyWebpOfTheSamePicture) {
     const std::string url = answer->value.get<std::string>();
     ASSERT_EQ(url.substr(0, kPrefix.size()), kPrefix);
 
-    const auto webp = update::decode_base64(std::string_view(url).substr(kPrefix.size()));
+    const auto webp = net::decode_base64(std::string_view(url).substr(kPrefix.size()));
     ASSERT_TRUE(webp.has_value());
     int width = 0;
     int height = 0;

@@ -1,5 +1,6 @@
 #include "core/utf8.hpp"
 #include "formats/base64.hpp"
+#include "formats/bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(Base64, DecodesStandardPaddedTextOnly) {
         {std::string("Zm9\0", 4), std::nullopt},  // NUL is no base64 character
     };
     for (const auto& c : cases) {
-        const auto decoded = decode_base64(c.text);
+        const auto decoded = net::decode_base64(c.text);
         const auto as_string = decoded ? std::optional<std::string>(as_text(*decoded)) : std::nullopt;
         EXPECT_EQ(as_string, c.decoded) << ::testing::PrintToString(c.text);
     }
@@ -55,8 +56,8 @@ TEST(Base64, EncodesWithPaddingAndDecodesBack) {
         {std::string("\0\0", 2), "AAA="},
     };
     for (const auto& [bytes, text] : cases) {
-        EXPECT_EQ(encode_base64(as_bytes(bytes)), text) << ::testing::PrintToString(bytes);
-        EXPECT_EQ(decode_base64(text), Bytes(bytes.begin(), bytes.end()));
+        EXPECT_EQ(net::encode_base64(as_bytes(bytes)), text) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(net::decode_base64(text), Bytes(bytes.begin(), bytes.end()));
     }
 }
 

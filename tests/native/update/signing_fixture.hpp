@@ -23,9 +23,9 @@ struct TestKeyPair {
 // A fresh Ed25519 key pair under the given key id.
 TestKeyPair make_key_pair(const KeyId& key_id);
 
-using update::encode_base64;
+using net::encode_base64;
 inline std::string encode_base64(std::string_view text) {
-    return update::encode_base64(as_bytes(text));
+    return net::encode_base64(as_bytes(text));
 }
 
 // The file's lines joined with `line_end` after each, then base64 as the manifest and the build carry it.

@@ -66,7 +66,7 @@ Release signed_release() {
 
 // The 64 signature bytes of line 2.
 Bytes signature_bytes(const Release& release) {
-    const auto line = decode_base64(release.signature_lines[1]).value();
+    const auto line = net::decode_base64(release.signature_lines[1]).value();
     return Bytes(line.begin() + 10, line.end());
 }
 
@@ -236,7 +236,7 @@ TEST(VerifyPackage, AcceptsOnlyAuthenticPackagesSignedForTheAnnouncedRelease) {
          VerifyFailure::malformed_public_key},
         {"public key algorithm Ex",
          [](Release& r) {
-             auto bytes = decode_base64(r.key_lines[1]).value();
+             auto bytes = net::decode_base64(r.key_lines[1]).value();
              bytes[1] = 'x';
              r.key_lines[1] = encode_base64(bytes);
          },
