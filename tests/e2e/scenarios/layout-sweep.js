@@ -2,8 +2,9 @@
 // (ctx.sizes, the first the size the window opens with): a newcomer browses as a guest, is asked to sign
 // in from a server page and cancels, signs in, goes through the catalog, favourites, a server page (its
 // history chart and store), the cart, a payment waited for and paid (the runner pays it in the "browser"),
-// the order history, items, news, the profile (a refused picture, a too-large picture, a one-letter
-// nickname, a colour chosen with the keyboard, saved) and settings, and signs out. Real pointer clicks and key presses drive it. Each state is checked by layout-checks.js and
+// the order history, items, news, the profile (the avatar over the cover, a refused picture, a too-large
+// picture, a one-letter nickname, a colour chosen with the keyboard, saved) and settings, and signs out.
+// Real pointer clicks and key presses drive it. Each state is checked by layout-checks.js and
 // photographed (the runner keeps the pictures); after a screen change focus and the scroll position are
 // checked too, after a banner changes whether it can be seen.
 // ctx: locale, texts (the launcher's plain texts in that language), sizes [{name, width, height}], server
@@ -272,6 +273,15 @@ async function pay() {
 
 async function profile() {
   await section('ctrl+6', 'profile', () => document.querySelector('form.kv-profile-form'));
+  // The avatar rises 28 px into the hero's cover and is drawn over it: what lies at its top centre is
+  // the avatar (its picture or initials).
+  const avatar = document.querySelector('.kv-profile-identity .kv-avatar');
+  const face = avatar?.getBoundingClientRect();
+  const cover = document.querySelector('.kv-profile-cover')?.getBoundingClientRect();
+  const onTop = face && document.elementFromPoint(face.left + face.width / 2, face.top + 2);
+  check(`${where('profile')}: the avatar rises 28 px into the cover`, face && cover && Math.abs(cover.bottom - face.top - 28) <= 1,
+    `avatar top ${face?.top}, cover bottom ${cover?.bottom}`);
+  check(`${where('profile')}: the avatar is drawn over the cover`, onTop && avatar.contains(onTop), `${describe(onTop)} at the avatar's top centre`);
   // Every text on screen is the interface's own: no file button or validation bubble of the web view,
   // which speaks the system's language.
   const form = document.querySelector('form.kv-profile-form');
