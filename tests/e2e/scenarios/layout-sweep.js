@@ -1,12 +1,13 @@
 // Every screen and state of the main and settings roads in one language, once at each window size
 // (ctx.sizes, the first the size the window opens with): a newcomer browses as a guest, is asked to sign
-// in from a server page and cancels, signs in, goes through the catalog, favourites, a server page (its
-// history chart and store), the cart (the payment method chosen with the keyboard), a payment waited for
-// and paid (the runner pays it in the "browser"), the order history, items, news, the profile (the avatar
-// over the cover, a refused picture, a too-large picture, a one-letter nickname, a colour chosen with the
-// keyboard, saved) and settings, and signs out. Real pointer clicks and key presses drive it. Each state
-// is checked by layout-checks.js and photographed (the runner keeps the pictures); after a screen change
-// focus and the scroll position are checked too, after a banner changes whether it can be seen.
+// in from a server page and cancels, signs in, goes through the catalog and favourites (their cards read
+// as a screen reader gets them), a server page (its history chart and store), the cart (the payment method
+// chosen with the keyboard), a payment waited for and paid (the runner pays it in the "browser"), the order
+// history, items, news, the profile (the avatar over the cover, a refused picture, a too-large picture, a
+// one-letter nickname, a colour chosen with the keyboard, saved) and settings, and signs out. Real pointer
+// clicks and key presses drive it. Each state is checked by layout-checks.js and photographed (the runner
+// keeps the pictures); after a screen change focus and the scroll position are checked too, after a
+// banner changes whether it can be seen.
 // ctx: locale, texts (the launcher's plain texts in that language), sizes [{name, width, height}], server
 // (a server name), product and blocked (titles of a product to buy and of a cart line that cannot be
 // bought), editor (the profile editor's texts saved, photoError, photoLarge, nameError and reset).
@@ -197,6 +198,22 @@ async function clickThenArrowKey(name, group) {
   await arrowKeyChoice(name, group);
 }
 
+// What a screen reader gets of the screen's cards, as the screen opened: the runner reads the window's
+// accessibility tree and compares it with the cards shown; nothing scrolls meanwhile. The texts compared:
+// the badges and the description (not the times, which move on).
+const TEXTS_READ = '.kv-badge, .kv-server-body > .kv-muted';
+async function readAloud(name) {
+  const textOf = (element) => element.textContent.replace(/\s+/g, ' ').trim();
+  const cards = [...document.querySelectorAll('main article.kv-server')].map((card) => ({
+    title: textOf(card.querySelector('.kv-server-title')),
+    texts: [...card.querySelectorAll(TEXTS_READ)].map(textOf).filter(Boolean),
+  }));
+  const answered = await askRunner({ action: 'readCards', where: where(name), cards }, 60000);
+  check(`${where(name)}: the runner read the accessibility tree`, answered);
+  const scroller = scrollerOf(heading());
+  check(`${where(name)}: the screen stayed at its top while it was read`, !scroller || scroller.scrollTop === 0, `scrolled to ${scroller?.scrollTop}`);
+}
+
 async function section(shortcut, name, ready) {
   await key(shortcut);
   return screen(name, ready);
@@ -232,7 +249,9 @@ async function serverPage() {
   const grid = document.querySelector('.server-grid')?.getBoundingClientRect();
   check(`${where('catalog')}: the head row ends where the card grid ends`, head && grid && Math.abs(head.right - grid.right) <= SPARE,
     `head ends at ${head?.right}, grid at ${grid?.right}`);
+  await readAloud('catalog');
   await section('ctrl+3', 'favorites', () => headingIs('nav.favorites') && document.querySelector('main article.kv-server, main .kv-empty, main p'));
+  await readAloud('favorites');
   await key('ctrl+1');
   await until(() => headingIs('nav.catalog') && cardNamed(ctx.server));
   await press(cardNamed(ctx.server)?.querySelector('.kv-server-title'), 'catalog server title');
