@@ -200,8 +200,8 @@ async function clickThenArrowKey(name, group) {
 
 // What a screen reader gets of the screen's cards, as the screen opened: the runner reads the window's
 // accessibility tree and compares it with the cards shown; nothing scrolls meanwhile. The texts compared:
-// the badges and the description (not the times, which move on).
-const TEXTS_READ = '.kv-badge, .kv-server-body > .kv-muted';
+// the badges, each item of the meta line, the description and the players (not the times, which move on).
+const TEXTS_READ = '.kv-badge, .kv-server-meta > span, .kv-server-body > .kv-muted, .kv-server-figures > :first-child';
 async function readAloud(name) {
   const textOf = (element) => element.textContent.replace(/\s+/g, ' ').trim();
   const cards = [...document.querySelectorAll('main article.kv-server')].map((card) => ({
