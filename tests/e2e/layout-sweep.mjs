@@ -7,14 +7,16 @@
 // the opening size, asks for the next size and goes through them again. A state fails when the document
 // scrolls, something runs out of its card or the window, focus is on no element after a screen change, a
 // banner that just changed cannot be seen, or a message of the profile editor cannot be seen or is not
-// beside the control it concerns (scenarios/layout-checks.js).
+// beside the control it concerns (scenarios/layout-checks.js); and when a card of the catalog or the
+// favourites, as the screen opens, has its link, a button or a text missing or unnamed in the window's
+// accessibility tree (accessible-cards.mjs).
 //
 //   node tests/e2e/layout-sweep.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
 //
 // This side plays the window's surroundings when the page asks: it lets the stand-in's sign-in page
 // consent at once or wait, settles a payment on the checkout page as a person would, resizes the window,
-// and photographs each state into the shots folder (<build dir>/layout-sweep by default, emptied first):
-// <language>-<size>-<nn>-<state>.png.
+// reads the window's accessibility tree as a screen reader does, and photographs each state into the
+// shots folder (<build dir>/layout-sweep by default, emptied first): <language>-<size>-<nn>-<state>.png.
 //
 // Prints one line per check and a last line "layout sweep: P passed, F failed"; exits 1 on any failure.
 import { spawnSync } from 'node:child_process';
@@ -22,6 +24,7 @@ import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { products } from '../../tools/dev-platform/data/products.mjs';
+import { accessibleCardFaults, readAccessibleCards } from './accessible-cards.mjs';
 import { launcherTexts, profileEditorTexts } from './launcher-texts.mjs';
 import { settleAsAPerson } from './purchases-road.mjs';
 import { createTally, installOpener, installSteam, keyringWrapper, roadArguments, startStep, windowId } from './road-kit.mjs';
@@ -70,6 +73,16 @@ try {
             encoding: 'utf8',
           });
           tally.report(step, `the window was resized to ${width} x ${height}`, resized.status === 0, resized.stderr);
+        },
+        // A screen reader on the screen's cards, as it opened: every card the page shows (sent along) is in
+        // the window's accessibility tree with its link, buttons and texts named.
+        readCards: ({ where, cards }) => {
+          const read = readAccessibleCards(home, display.display, cards.length);
+          tally.report(step, `${where}: the window's accessibility tree can be read`, !read.error, read.error);
+          if (read.error) return;
+          const faults = accessibleCardFaults(cards, read);
+          tally.report(step, `${where}: a screen reader gets every card's link, buttons and texts`, faults.length === 0,
+            `${faults.length} faults: ${faults.slice(0, 4).join('; ')}`);
         },
         // The person in the browser: the checkout page the launcher handed over, settled through its form.
         settle: async ({ outcome }) => {

@@ -84,10 +84,13 @@ export function installSteam(home, games = ['rust', 'cs2']) {
 }
 
 // Each start gets its own D-Bus session and keyring daemon; the keyring's files are in the private home.
+// The session's address is left in the home too (sessionBusFile), for a reader of the window's
+// accessibility tree, which is reached through that session.
+export const sessionBusFile = (home) => path.join(home.root, 'session-bus');
 export function keyringWrapper(home, program) {
   const wrapper = path.join(home.root, 'with-keyring.sh');
   writeFileSync(wrapper, `#!/bin/sh
-exec dbus-run-session -- sh -c 'printf %s velka-road | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$0"' '${program}'
+exec dbus-run-session -- sh -c 'printf %s "$DBUS_SESSION_BUS_ADDRESS" >"$1"; printf %s velka-road | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$0"' '${program}' '${sessionBusFile(home)}'
 `);
   chmodSync(wrapper, 0o755);
   return wrapper;

@@ -25,7 +25,7 @@ const KIT_FIXTURE = `
     <button id="btn-busy" class="kv-btn kv-btn-primary" aria-disabled="true" aria-busy="true"><span class="kv-spinner"></span>Play</button>
     <button id="btn-unavailable" class="kv-btn kv-btn-primary" aria-disabled="true">Save</button>
     <div id="kit-skeleton"><span class="kv-skeleton" style="height:16px;width:100px"></span></div>
-    <span class="kv-badge kv-badge-success"><span class="kv-dot kv-dot-live"></span>Online</span>
+    <span class="kv-badge kv-badge-success"><span class="kv-dot kv-dot-live"><i></i></span>Online</span>
   </div>`;
 
 // The interface as the browser preview shows it (the welcome gate), with the kit fixture laid over it.
@@ -111,9 +111,10 @@ describe('style sheet', () => {
   ] as const)('motion with the preference %s', async (reducedMotion, expected) => {
     const { page } = await openKit({ reducedMotion });
     const motion = await page.evaluate(() => {
-      // the endless animations run on pseudo-elements (transform and opacity only)
+      // the endless animations run on the skeleton's pseudo-element and the live dot's halo (transform and
+      // opacity only)
       const skeleton = getComputedStyle(document.querySelector('#kit-skeleton .kv-skeleton')!, '::after');
-      const dot = getComputedStyle(document.querySelector('.kv-dot-live')!, '::after');
+      const dot = getComputedStyle(document.querySelector('.kv-dot-live > i')!);
       return {
         iterations: skeleton.animationIterationCount,
         dot: dot.animationIterationCount,
@@ -126,7 +127,7 @@ describe('style sheet', () => {
       expect(motion.duration).toBeLessThan(0.001);
       // after its one short run the live dot's halo is gone, not left at full size
       await page.waitForTimeout(50);
-      const halo = await page.evaluate(() => getComputedStyle(document.querySelector('.kv-dot-live')!, '::after').opacity);
+      const halo = await page.evaluate(() => getComputedStyle(document.querySelector('.kv-dot-live > i')!).opacity);
       expect(halo).toBe('0');
     }
     else expect(motion.duration).toBeCloseTo(1.4);

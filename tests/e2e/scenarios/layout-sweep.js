@@ -1,11 +1,13 @@
 // Every screen and state of the main and settings roads in one language, once at each window size
 // (ctx.sizes, the first the size the window opens with): a newcomer browses as a guest, is asked to sign
-// in from a server page and cancels, signs in, goes through the catalog, favourites, a server page (its
-// history chart and store), the cart, a payment waited for and paid (the runner pays it in the "browser"),
-// the order history, items, news, the profile (a refused picture, a too-large picture, a one-letter
-// nickname, a colour chosen with the keyboard, saved) and settings, and signs out. Real pointer clicks and key presses drive it. Each state is checked by layout-checks.js and
-// photographed (the runner keeps the pictures); after a screen change focus and the scroll position are
-// checked too, after a banner changes whether it can be seen.
+// in from a server page and cancels, signs in, goes through the catalog and favourites (their cards read
+// as a screen reader gets them), a server page (its history chart and store), the cart (the payment method
+// chosen with the keyboard), a payment waited for and paid (the runner pays it in the "browser"), the order
+// history, items, news, the profile (the avatar over the cover, a refused picture, a too-large picture, a
+// one-letter nickname, a colour chosen with the keyboard, saved) and settings, and signs out. Real pointer
+// clicks and key presses drive it. Each state is checked by layout-checks.js and photographed (the runner
+// keeps the pictures); after a screen change focus and the scroll position are checked too, after a
+// banner changes whether it can be seen.
 // ctx: locale, texts (the launcher's plain texts in that language), sizes [{name, width, height}], server
 // (a server name), product and blocked (titles of a product to buy and of a cart line that cannot be
 // bought), editor (the profile editor's texts saved, photoError, photoLarge, nameError and reset).
@@ -162,6 +164,56 @@ async function editorMessage(name, control, text) {
   await state(name);
 }
 
+// A radio group driven by arrow keys, its focus in the group: the key chooses the next option (the
+// previous one from the last), which then has the focus and shows its focus outline.
+const radiosOf = (group) => [...(group?.querySelectorAll('input[type=radio]') ?? [])];
+const arrowFrom = (options, index) => (index === options.length - 1 ? index - 1 : index + 1);
+async function arrowKeyChoice(name, group) {
+  const chosen = group?.querySelector('input:checked');
+  const options = radiosOf(group);
+  await key(chosen === options.at(-1) ? 'Left' : 'Right');
+  const next = await until(() => {
+    const now = group?.querySelector('input:checked');
+    return now && now !== chosen && document.activeElement === now ? now : null;
+  }, 5000);
+  check(`${where(name)}: an arrow key chooses another option and focuses it`, next,
+    `was ${chosen?.value}, now ${group?.querySelector('input:checked')?.value}, focus on ${describe(document.activeElement)}`);
+  checkFocus(where(name));
+  const option = next?.closest('label');
+  check(`${where(name)}: the option the arrow key chose shows its focus outline`,
+    option && getComputedStyle(option).outlineStyle !== 'none', `outline ${option && getComputedStyle(option).outline}`);
+  await state(name);
+}
+
+// The same after a click on another option of the group, which chooses and focuses it: one from which the
+// arrow key does not lead back to the option chosen before, where there is one (the choice then differs).
+async function clickThenArrowKey(name, group) {
+  const options = radiosOf(group);
+  const start = options.findIndex((option) => option.checked);
+  const others = options.filter((_, index) => index !== start);
+  const other = others.find((option) => arrowFrom(options, options.indexOf(option)) !== start) ?? others[0];
+  await press(other?.closest('label'), `${name} option`);
+  const focused = await until(() => other.checked && document.activeElement === other, 5000);
+  check(`${where(name)}: a click on an option chooses and focuses it`, focused, `focus on ${describe(document.activeElement)}`);
+  await arrowKeyChoice(name, group);
+}
+
+// What a screen reader gets of the screen's cards, as the screen opened: the runner reads the window's
+// accessibility tree and compares it with the cards shown; nothing scrolls meanwhile. The texts compared:
+// the badges, each item of the meta line, the description and the players (not the times, which move on).
+const TEXTS_READ = '.kv-badge, .kv-server-meta > span, .kv-server-body > .kv-muted, .kv-server-figures > :first-child';
+async function readAloud(name) {
+  const textOf = (element) => element.textContent.replace(/\s+/g, ' ').trim();
+  const cards = [...document.querySelectorAll('main article.kv-server')].map((card) => ({
+    title: textOf(card.querySelector('.kv-server-title')),
+    texts: [...card.querySelectorAll(TEXTS_READ)].map(textOf).filter(Boolean),
+  }));
+  const answered = await askRunner({ action: 'readCards', where: where(name), cards }, 60000);
+  check(`${where(name)}: the runner read the accessibility tree`, answered);
+  const scroller = scrollerOf(heading());
+  check(`${where(name)}: the screen stayed at its top while it was read`, !scroller || scroller.scrollTop === 0, `scrolled to ${scroller?.scrollTop}`);
+}
+
 async function section(shortcut, name, ready) {
   await key(shortcut);
   return screen(name, ready);
@@ -197,7 +249,9 @@ async function serverPage() {
   const grid = document.querySelector('.server-grid')?.getBoundingClientRect();
   check(`${where('catalog')}: the head row ends where the card grid ends`, head && grid && Math.abs(head.right - grid.right) <= SPARE,
     `head ends at ${head?.right}, grid at ${grid?.right}`);
+  await readAloud('catalog');
   await section('ctrl+3', 'favorites', () => headingIs('nav.favorites') && document.querySelector('main article.kv-server, main .kv-empty, main p'));
+  await readAloud('favorites');
   await key('ctrl+1');
   await until(() => headingIs('nav.catalog') && cardNamed(ctx.server));
   await press(cardNamed(ctx.server)?.querySelector('.kv-server-title'), 'catalog server title');
@@ -247,7 +301,21 @@ async function pay() {
     await press(remove, 'cart remove blocked line');
     await until(() => !lines().some((line) => line.textContent.startsWith(ctx.blocked)), 10000);
   }
-  for (const box of document.querySelectorAll('main .kv-check input[type=checkbox]')) {
+  // The payment methods by keyboard: from the first consent, Shift+Tab comes back to the chosen method
+  // (card) and an arrow key chooses the next; a click on card and an arrow key again; and back to card.
+  const consents = [...document.querySelectorAll('main .kv-check input[type=checkbox]')];
+  const methods = document.querySelector('main .pay-methods');
+  if (await press(consents[0], 'cart consent')) {
+    check(`${where('cart')}: a click on the consent focuses it`, await until(() => document.activeElement === consents[0], 5000),
+      `focus on ${describe(document.activeElement)}`);
+    await key('shift+Tab');
+    const back = await until(() => document.activeElement === methods?.querySelector('input:checked'), 5000);
+    check(`${where('cart-method-keys')}: Shift+Tab from the consent reaches the chosen method`, back, `focus on ${describe(document.activeElement)}`);
+    await arrowKeyChoice('cart-method-keys', methods);
+    await clickThenArrowKey('cart-method-click', methods);
+    await arrowKeyChoice('cart-method-back', methods);
+  }
+  for (const box of consents) {
     if (!box.checked && (await press(box, 'cart consent'))) {
       check(`${where('cart')}: a click ticks the consent`, await until(() => box.checked, 5000));
     }
@@ -272,6 +340,15 @@ async function pay() {
 
 async function profile() {
   await section('ctrl+6', 'profile', () => document.querySelector('form.kv-profile-form'));
+  // The avatar rises 28 px into the hero's cover and is drawn over it: what lies at its top centre is
+  // the avatar (its picture or initials).
+  const avatar = document.querySelector('.kv-profile-identity .kv-avatar');
+  const face = avatar?.getBoundingClientRect();
+  const cover = document.querySelector('.kv-profile-cover')?.getBoundingClientRect();
+  const onTop = face && document.elementFromPoint(face.left + face.width / 2, face.top + 2);
+  check(`${where('profile')}: the avatar rises 28 px into the cover`, face && cover && Math.abs(cover.bottom - face.top - 28) <= 1,
+    `avatar top ${face?.top}, cover bottom ${cover?.bottom}`);
+  check(`${where('profile')}: the avatar is drawn over the cover`, onTop && avatar.contains(onTop), `${describe(onTop)} at the avatar's top centre`);
   // Every text on screen is the interface's own: no file button or validation bubble of the web view,
   // which speaks the system's language.
   const form = document.querySelector('form.kv-profile-form');
@@ -298,24 +375,7 @@ async function profile() {
   await press(buttonNamed(form, ctx.editor.reset), 'profile discard');
   const discarded = await until(() => !noticeWith(ctx.editor.nameError) && nickname?.value.length > 1, 5000);
   check(`${where('profile')}: Discard drops the edits and the message`, discarded, nickname?.value);
-  const chosen = document.querySelector('.kv-profile-colors input:checked');
-  await press(chosen?.closest('label'), 'profile colour');
-  const focused = await until(() => document.activeElement === chosen, 5000);
-  check(`${where('profile-colour')}: a click on a colour focuses its option`, focused, `focus on ${describe(document.activeElement)}`);
-  // the arrow keys stop at the ends of the group
-  const last = [...document.querySelectorAll('.kv-profile-colors input')].at(-1);
-  await key(chosen === last ? 'Left' : 'Right');
-  const next = await until(() => {
-    const now = document.querySelector('.kv-profile-colors input:checked');
-    return now && now !== chosen && document.activeElement === now ? now : null;
-  }, 5000);
-  check(`${where('profile-colour')}: an arrow key chooses another colour`, next,
-    `was ${chosen?.value}, now ${document.querySelector('.kv-profile-colors input:checked')?.value}, focus on ${describe(document.activeElement)}`);
-  checkFocus(where('profile-colour'));
-  const option = next?.closest('label');
-  check(`${where('profile-colour')}: the option the arrow key chose shows its focus outline`,
-    option && getComputedStyle(option).outlineStyle !== 'none', `outline ${option && getComputedStyle(option).outline}`);
-  await state('profile-colour');
+  await clickThenArrowKey('profile-colour', document.querySelector('.kv-profile-colors'));
   await press(document.querySelector('form.kv-profile-form button[type=submit]'), 'profile save');
   const saved = await until(() => noticeWith(ctx.editor.saved), 20000);
   check(`${where('profile-saved')}: the profile is saved`, saved);

@@ -1,6 +1,7 @@
 import { useId } from 'react';
 import type { PaymentMethod } from '../../shared/contract/enums';
 import { Notice } from '../../shared/kit/Notice';
+import { radioGroupKeys } from '../../shared/kit/radioGroupKeys';
 import { useLocale } from '../locale/useLocale';
 import { methodLabel } from './methodLabel';
 import { cryptoNotes, methodHints } from './statusTables';
@@ -19,7 +20,7 @@ export function PaymentMethods({ methods, value, onChange, disabled = false }: P
   if (methods.length < 2) return null;
   const noteId = `${id}-crypto-note`;
   return (
-    <fieldset className="pay-methods" disabled={disabled}>
+    <fieldset className="pay-methods" disabled={disabled} {...radioGroupKeys}>
       <legend>{t('method.legend')}</legend>
       <div className="pay-method-list">
         {methods.map((method) => (

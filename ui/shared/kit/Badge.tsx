@@ -15,7 +15,8 @@ export function Badge({ tone = 'neutral', dot = false, live = false, title, id, 
   const className = tone === 'neutral' ? 'kv-badge' : `kv-badge kv-badge-${tone}`;
   return (
     <span className={className} title={title} id={id}>
-      {dot && <span className={live ? 'kv-dot kv-dot-live' : 'kv-dot'} />}
+      {/* a live dot holds its pulsing halo */}
+      {dot && <span className={live ? 'kv-dot kv-dot-live' : 'kv-dot'}>{live && <i />}</span>}
       {children}
     </span>
   );

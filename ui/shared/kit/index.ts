@@ -8,5 +8,6 @@ export { Skeleton } from './Skeleton';
 export { SkeletonGrid } from './SkeletonGrid';
 export { StatePanel, type StateKind } from './StatePanel';
 export { Notice, type NoticeTone } from './Notice';
+export { radioGroupKeys } from './radioGroupKeys';
 export { seededRandom } from './seededRandom';
 export { GameArt } from './GameArt';

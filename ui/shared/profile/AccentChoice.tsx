@@ -1,5 +1,6 @@
 import { useId } from 'react';
 import { profileAccents, type ProfileAccent } from '../contract/enums';
+import { radioGroupKeys } from '../kit/radioGroupKeys';
 import type { ProfileEditorTexts } from './profileEditorTexts';
 
 export interface AccentChoiceProps {
@@ -14,14 +15,7 @@ export interface AccentChoiceProps {
 export function AccentChoice({ value, busy, onChange, text }: AccentChoiceProps) {
   const name = useId();
   return (
-    <fieldset
-      className="kv-profile-colors"
-      // An arrow key moves the choice and the focus together, and the web view counts that focus as the
-      // keyboard's only from the next key on, leaving the new option without its outline: the group
-      // remembers that keys are in use until the pointer is.
-      onKeyDown={(event) => (event.currentTarget.dataset.keys = '')}
-      onPointerDown={(event) => delete event.currentTarget.dataset.keys}
-    >
+    <fieldset className="kv-profile-colors" {...radioGroupKeys}>
       <legend className="kv-label">{text.accent}</legend>
       {profileAccents.map((accent) => (
         <label key={accent} className="kv-profile-color" data-accent={accent}>

@@ -84,14 +84,16 @@ export function ServerCard({
         <Link href={href} className="kv-server-title">
           {server.name}
         </Link>
-        <div className="kv-server-meta">
+        {/* The card's lines of text are paragraphs: the web view's accessibility tree leaves out text that
+            lies in plain boxes under the card. */}
+        <p className="kv-server-meta">
           <span>{gameName(server.gameId)}</span>
           <span>{t(`region.${server.region}`)}</span>
           <span>{server.mode}</span>
-        </div>
+        </p>
         {server.wipeInfo && <WipeLine info={server.wipeInfo} demo={server.isDemo} t={t} locale={locale} />}
         {maintenance?.active && (
-          <div className="kv-server-line" title={maintenance.note ?? undefined}>
+          <p className="kv-server-line" title={maintenance.note ?? undefined}>
             <Icon name="wrench" size={14} />
             <span>
               {spliceTemplate(
@@ -106,7 +108,7 @@ export function ServerCard({
                 </span>
               )}
             </span>
-          </div>
+          </p>
         )}
         <p className="kv-muted" lang={otherLang}>
           {server.shortDescription}
@@ -146,7 +148,7 @@ function CardFigures({ figure, server, t, locale }: CardFiguresProps) {
   const queue = queueLength(server);
   const checkedAt = server.status.checkedAt;
   return (
-    <div className="kv-row kv-between kv-server-figures">
+    <p className="kv-row kv-between kv-server-figures">
       <span>
         <strong>{playersText(figure, t('server.example'))}</strong>
         {figure.kind === 'stale' && <span className="kv-visually-hidden"> ({t('server.stale')})</span>}
@@ -165,6 +167,6 @@ function CardFigures({ figure, server, t, locale }: CardFiguresProps) {
         )}
         {figure.kind === 'unknown' && t('server.notChecked')}
       </span>
-    </div>
+    </p>
   );
 }
