@@ -6,7 +6,7 @@ import type { KeyboardEvent, PointerEvent } from 'react';
 // outlines its focused option then too (forms.css).
 export const radioGroupKeys = {
   onKeyDown: (event: KeyboardEvent<HTMLElement>) => {
-    event.currentTarget.dataset.keys = '';
+    event.currentTarget.dataset.keys = '1';
   },
   onPointerDown: (event: PointerEvent<HTMLElement>) => {
     delete event.currentTarget.dataset.keys;

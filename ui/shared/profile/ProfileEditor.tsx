@@ -37,7 +37,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
   // Each message shows beside what it concerns: the picture's by the picture button, the nickname's by
   // its field, the save's under the form.
   const messageAbout = (about: EditorMessage['about']) => (message?.about === about ? message : null);
-  const nameRefused = message?.about === 'name';
+  const nameRefused = !!messageAbout('name');
   // While busy the form stays as it is, readable and with the focus where it was: fields turn read-only
   // and the controls refuse, rather than a disabled fieldset dropping the focus to the page body.
   const changeUnlessBusy: typeof editor.change = (patch) => {
