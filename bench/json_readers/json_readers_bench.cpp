@@ -1,6 +1,7 @@
-// Time of every JSON reader of the launcher on the shapes that have made readers slow, at 1, 2 and 4 MiB,
-// each against nlohmann's own reader (json::parse without a callback) on the same text. Target: each reader
-// at most 5x the plain reader, and growing linearly: its ratio at 4 MiB at most 1.5x its ratio at 1 MiB.
+// Time of every JSON reader of the launcher on the shapes that have made readers slow, at 1, 2, 4 and
+// 8 MiB, each against nlohmann's own reader (json::parse without a callback) on the same text. Target: each
+// reader at most 5x the plain reader, and growing linearly: its ratio at 8 MiB at most 1.5x its ratio at
+// 1 MiB.
 // Times are the reading thread's CPU time: on a machine shared with other work, wall time would measure
 // the others as well.
 
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
-constexpr std::size_t kSizes[] = {1 * kMiB, 2 * kMiB, 4 * kMiB};
+constexpr std::size_t kSizes[] = {1 * kMiB, 2 * kMiB, 4 * kMiB, 8 * kMiB};
 constexpr double kMaxRatio = 5.0;
 constexpr double kMaxGrowth = 1.5;
 constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
@@ -120,7 +121,7 @@ void print_shape(int runs, const velka::bench::JsonShape& shape) {
     std::printf("\n%s  %s\n", shape.name, shape.example);
     std::printf("%-48s", "reader");
     for (std::size_t size : kSizes) std::printf(" %20zu MiB", size / kMiB);
-    std::printf(" %8s  %s\n", "4/1", "verdict, answer");
+    std::printf(" %8s  %s\n", "8/1", "verdict, answer");
 
     for (const Reader& reader : readers()) {
         const std::size_t depth = velka::net::kMaxJsonDepth - reader.levels;
@@ -186,9 +187,9 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "Each reader's time (CPU time of the reading thread) and its ratio to nlohmann's plain reader on\n"
-        "the same text (median of %d alternating reads); 4/1: the ratio at 4 MiB over the ratio at 1 MiB. "
+        "the same text (median of %d alternating reads); 8/1: the ratio at 8 MiB over the ratio at 1 MiB. "
         "Target: ratio <= %.1fx,\n"
-        "4/1 <= %.1fx. The manifest and the page message carry the shape as one member; the deep shape\n"
+        "8/1 <= %.1fx. The manifest and the page message carry the shape as one member; the deep shape\n"
         "reaches the strict depth limit (%zu) in every reader's document.\n",
         runs, kMaxRatio, kMaxGrowth, velka::net::kMaxJsonDepth);
     for (const auto& shape : velka::bench::json_shapes()) print_shape(runs, shape);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace velka::desktop {
@@ -125,20 +125,23 @@ std::string serialize_window_states(const WindowStates& states) {
 std::optional<WindowStates> parse_window_states(std::string_view text) {
     // Read as json (sorted, keys found by a tree search): ordered_json finds each key by searching all the
     // others, so a large foreign file would cost n^2.
-    const json file = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    json file = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!file.is_object()) return std::nullopt;
     // The labels' order from a second pass of our own over the text, which has just parsed.
     TopLevelKeys keys;
     if (!json::sax_parse(text, &keys)) return std::nullopt;
     WindowStates states;
     states.reserve(file.size());
-    // A label given twice takes the place of its first record.
-    std::unordered_set<std::string_view> placed;
-    for (const auto& label : keys.labels) {
-        if (!placed.insert(label).second) continue;
-        auto state = read_record(file.find(label).value());
+    // A label given twice takes the place of its first record: a placed record leaves the parsed object,
+    // so the label's later uses find nothing. The object's tree is the only table of labels: a hash set
+    // beside it would let a file of labels chosen to share one hash cost n^2.
+    for (auto& label : keys.labels) {
+        const auto record = file.find(label);
+        if (record == file.end()) continue;
+        auto state = read_record(*record);
         if (!state) return std::nullopt;
-        states.emplace_back(label, *state);
+        file.erase(record);
+        states.emplace_back(std::move(label), *state);
     }
     return states;
 }

@@ -5,11 +5,13 @@
 // key, and every node walked again each time the set grows. Here a small object is searched member by
 // member, and a large one through a flat table whose search reads one byte per slot (seven bits of the
 // key's hash) and a member's position only where those match, so that the memory a search touches at
-// random stays small enough for a processor's caches.
+// random stays small enough for a processor's caches. The slots come from a keyed hash: with a fixed one,
+// a sender could choose keys that fill one run of the table, and every later key would walk all of it.
+
+#include "formats/keyed_hash.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -52,7 +54,7 @@ class JsonKeySet {
     static constexpr std::size_t kSearchedOneByOne = 8;
     static constexpr std::uint8_t kEmpty = 0;
 
-    static std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static std::size_t hash_of(std::string_view key) { return KeyedHash{}(key); }
     // The hash's top seven bits, never kEmpty; the slot comes from its low bits.
     static std::uint8_t tag_of(std::size_t hash) {
         return static_cast<std::uint8_t>(0x80 | (hash >> (sizeof(std::size_t) * 8 - 7)));

@@ -2,6 +2,7 @@
 
 #include "core/ascii_case.hpp"
 #include "core/utf8.hpp"
+#include "formats/keyed_hash.hpp"
 #include "formats/path_text.hpp"
 #include "formats/vdf.hpp"
 
@@ -64,7 +65,8 @@ std::optional<std::string> read_text_file(platform::FileAccess& files, const std
 std::vector<std::string> steam_library_folders(platform::FileAccess& files, const std::string& root,
                                                platform::PathStyle style) {
     std::vector<std::string> libraries{root};
-    std::unordered_set<std::string> keys{path_compare_key(root, style)};
+    // The list is a file on disk that others write: its paths must not be able to aim at one bucket.
+    std::unordered_set<std::string, net::KeyedHash> keys{path_compare_key(root, style)};
 
     const std::string list_path = join_path(join_path(root, "steamapps", style), "libraryfolders.vdf", style);
     const std::optional<std::string> text = read_text_file(files, list_path);

@@ -3,6 +3,7 @@
 // for 300 s. The absence of an endpoint is kept like an endpoint. The table is bounded by emptying it
 // whole when a store finds it full, not by evicting single entries.
 
+#include "formats/keyed_hash.hpp"
 #include "games/ping_endpoint.hpp"
 
 #include <chrono>
@@ -40,7 +41,8 @@ class EndpointCache {
 
   private:
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, CachedEndpoint> entries_;
+    // Server ids come from the page: a keyed hash, so that none can be chosen to share one bucket.
+    std::unordered_map<std::string, CachedEndpoint, net::KeyedHash> entries_;
 };
 
 }  // namespace velka::games

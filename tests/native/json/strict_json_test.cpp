@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"duplicate_after_equal_escape", R"({"a":1,"\u0061":2})", JsonError::Kind::duplicate_key},
         // Small objects are searched key by key, larger ones through a table that grows as they do.
         Case{"duplicate_ninth_key", members_then(8, "k0"), JsonError::Kind::duplicate_key},
+        // The last key before each step of the table's growth (the switch from the search to the table,
+        // then each doubling) must survive the rebuild, and so must the keys around the switch.
+        Case{"duplicate_of_seventh_key", members_then(7, "k6"), JsonError::Kind::duplicate_key},
+        Case{"duplicate_of_eighth_key", members_then(8, "k7"), JsonError::Kind::duplicate_key},
+        Case{"duplicate_of_ninth_key", members_then(9, "k8"), JsonError::Kind::duplicate_key},
+        Case{"duplicate_of_16th_key", members_then(16, "k15"), JsonError::Kind::duplicate_key},
+        Case{"duplicate_of_32nd_key", members_then(32, "k31"), JsonError::Kind::duplicate_key},
+        Case{"duplicate_of_64th_key", members_then(64, "k63"), JsonError::Kind::duplicate_key},
         Case{"duplicate_after_growth", members_then(40, "k17"), JsonError::Kind::duplicate_key},
         Case{"depth_129_arrays", nested_arrays(129), JsonError::Kind::too_deep},
         Case{"depth_129_mixed", nested_mixed(129), JsonError::Kind::too_deep},
