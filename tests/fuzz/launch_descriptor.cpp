@@ -2,15 +2,19 @@
 // names a key twice in one object (which of the two would the descriptor take?); an accepted host is one
 // the launcher may hand to Steam and to name resolution. The object and the array form are two writings
 // of one record: the input's members laid out in the other form read the same, and an accepted
-// descriptor written back in either form reads back unchanged.
+// descriptor written back in either form reads back unchanged. A port is read only from a number written
+// with digits alone, and it is that number.
 #include "formats/launch_descriptor.hpp"
 #include "duplicate_keys.hpp"
 #include "formats/host_rules.hpp"
 #include "formats/strict_json.hpp"
 #include "fuzz_check.hpp"
+#include "json_integer.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 using velka::fuzz::require;
@@ -72,10 +76,61 @@ Json as_object(const Json& array) {
     return object;
 }
 
+// `value` as the text has it (nlohmann writes a number back as it read it: "27015.5", "1e3", "-1") is
+// digits only, and their number is `port`.
+void check_port_text(const Json& value, std::uint16_t port) {
+    const std::string text = value.dump();
+    require(!text.empty() && text.size() <= 5 &&
+                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }),
+            "a port is read only from digits");
+    require(std::stoul(text) == port, "a port is the number its digits say");
+}
+
+// The port and the ping's port of an accepted descriptor, against the members they were read from.
+void check_ports_written(const Json& value, const games::LaunchDescriptor& descriptor) {
+    const bool object = value.is_object();
+    check_port_text(object ? value.at("port") : value.at(5), descriptor.port);
+    if (!descriptor.ping) return;
+    const Json& ping = object ? value.at("ping") : value.at(7);
+    check_port_text(ping.is_object() ? ping.at("port") : ping.at(1), descriptor.ping->port);
+}
+
+// The input's first line as the port, and as the ping's port, of otherwise good descriptors in both
+// forms: read when it is digits alone (JSON white space around them aside) of a value up to 65535, as
+// that value; refused otherwise.
+void check_port_rule(std::string_view number) {
+    // One JSON value, so that it cannot add members of its own.
+    if (number.size() > 64 || !velka::net::parse_json_strict(number)) return;
+    const auto integer = velka::fuzz::json_integer_text(number);
+    const bool port = integer && !integer->negative && integer->magnitude <= 65535;
+    const std::string n(number);
+    const std::string fields = R"("serverId":"s","gameId":"g","method":"m","host":"h",)";
+    const std::string elements = R"("s","g","m",null,"h",)";
+    for (const bool in_ping : {false, true}) {
+        const std::string texts[] = {
+            in_ping ? "{" + fields + R"("port":1,"note":"n","ping":{"protocol":"tcp","port":)" + n + "}}"
+                    : "{" + fields + R"("port":)" + n + R"(,"note":"n"})",
+            in_ping ? "[" + elements + R"(1,"n",["a2s",)" + n + "]]" : "[" + elements + n + R"(,"n"])",
+        };
+        for (const auto& text : texts) {
+            const auto value = velka::net::parse_json_strict(text);
+            require(value.ok(), "a descriptor around one JSON value is JSON");
+            const auto descriptor = games::parse_launch_descriptor(*value);
+            require(descriptor.ok() == port,
+                    "a port is read exactly when it is digits of a value up to 65535");
+            if (!descriptor) continue;
+            const std::uint16_t read = in_ping ? descriptor->ping->port : descriptor->port;
+            require(read == integer->magnitude, "a port is the value of its digits");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = velka::fuzz::as_text(data, size);
+    std::string_view rest = text;
+    check_port_rule(velka::fuzz::take_line(rest));
     const auto value = velka::net::parse_json_strict(text);
     // The platform's replies reach the descriptor through the order-keeping reader (the API gateway's).
     if (velka::fuzz::has_duplicate_key(text)) {
@@ -94,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto descriptor = games::parse_launch_descriptor(*value);
     if (descriptor) {
+        check_ports_written(*value, *descriptor);
         // The launcher checks the host separately; a host it accepts is never empty.
         if (games::is_valid_host(descriptor->host))
             require(!descriptor->host.empty(), "a valid host is not empty");
@@ -121,6 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto ping = games::parse_ping_target(*value);
     if (ping && *ping) {
+        const Json& port = value->is_object() ? value->at("port") : value->at(1);
+        check_port_text(port, (*ping)->port);
         require(
             (*ping)->protocol == games::PingProtocol::a2s || (*ping)->protocol == games::PingProtocol::tcp,
             "a ping target names a known protocol");

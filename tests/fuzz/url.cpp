@@ -1,9 +1,10 @@
-// The URL parser, alone and against a base: an accepted URL re-parses to itself, and a port is the
-// number its text says, or the URL is refused.
+// The URL parser, alone and against a base: an accepted URL re-parses to itself, a port is the number
+// its text says, or the URL is refused, and a special scheme's default port is never kept.
 #include "formats/url.hpp"
 #include "fuzz_check.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,23 @@ using velka::fuzz::require;
 namespace {
 
 constexpr std::uint64_t kTooLarge = 1u << 20;  // any value past this is as refused as 65536
+
+struct SchemePort {
+    std::string_view scheme;
+    std::optional<std::uint64_t> default_port;
+};
+
+// The special schemes' default ports, and a scheme that has none.
+constexpr SchemePort kSchemes[] = {
+    {"http", 80}, {"https", 443}, {"ws", 80}, {"wss", 443}, {"ftp", 21}, {"velka-test", std::nullopt},
+};
+
+std::optional<std::uint64_t> default_port_of(std::string_view scheme) {
+    for (const auto& entry : kSchemes) {
+        if (entry.scheme == scheme) return entry.default_port;
+    }
+    return std::nullopt;
+}
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -44,16 +62,18 @@ void check_reparses(const velka::net::Url& url) {
     require(again->origin() == url.origin(), "re-parsing keeps the origin");
 }
 
-// A port is written in the input as a run of digits: its value is one of the runs' values.
+// A port is written in the input as a run of digits: its value is one of the runs' values. It is never
+// the scheme's default.
 void check_port_written(const velka::net::Url& url, const std::vector<std::uint64_t>& runs) {
     if (!url.port()) return;
+    require(*url.port() != default_port_of(url.scheme()), "a special scheme's default port is dropped");
     bool found = false;
     for (const std::uint64_t value : runs) found = found || value == *url.port();
     require(found, "the port is the value of digits in the input");
 }
 
-// The input's leading digits as the port of a special and a non-special URL: a value up to 65535 is the
-// port (none for http's default 80), a larger one refuses the URL.
+// The input's leading digits as the port of each special scheme and a non-special one: a value up to
+// 65535 is the port (none for the scheme's default), a larger one refuses the URL.
 void check_port_rule(std::string_view text) {
     std::size_t length = 0;
     while (length < text.size() && length < 40 && is_digit(text[length])) ++length;
@@ -61,15 +81,14 @@ void check_port_rule(std::string_view text) {
     std::uint64_t value = 0;
     for (const char c : digits)
         value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), kTooLarge);
-    for (const std::string_view scheme : {"http", "velka-test"}) {
+    for (const auto& [scheme, default_port] : kSchemes) {
         const auto url = velka::net::parse_url(std::string(scheme) + "://h:" + digits + "/");
         if (value > 65535) {
             require(!url.ok(), "a port past 65535 is refused");
             continue;
         }
         require(url.ok(), "a port up to 65535 is accepted");
-        const bool default_port = scheme == "http" && value == 80;
-        if (digits.empty() || default_port) {
+        if (digits.empty() || value == default_port) {
             require(!url->port(), "no port text, or the default port, gives no port");
         } else {
             require(url->port() == value, "the port is the value of its digits");

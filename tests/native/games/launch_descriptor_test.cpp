@@ -59,6 +59,7 @@ TEST(ParseLaunchDescriptor, MembersByRule) {
         {"port", "-1", false},
         {"port", "-0", false},
         {"port", "27015.0", false},
+        {"port", "27015.5", false},
         {"port", "2.7015e4", false},
         {"port", "\"27015\"", false},
         {"port", "", false},

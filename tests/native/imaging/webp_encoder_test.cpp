@@ -8,23 +8,25 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velka::imaging {
 namespace {
 
-// `bytes` of zeros that are never touched unless read: a picture whose size matches a huge width
-// without the memory behind it.
-class ZeroPages {
+// `bytes` that cannot be read: a picture whose size matches a huge width without the memory behind it.
+// libwebp reads the pixels before it checks the sides, so a size that reaches it crashes the test even
+// in a build without sanitizers, where libwebp's own refusal would otherwise hide a missing check.
+class UnreadablePages {
   public:
-    explicit ZeroPages(std::size_t bytes)
+    explicit UnreadablePages(std::size_t bytes)
         : size_(bytes),
-          data_(mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
-    ~ZeroPages() {
+          data_(mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
+    ~UnreadablePages() {
         if (data_ != MAP_FAILED) munmap(data_, size_);
     }
-    ZeroPages(const ZeroPages&) = delete;
-    ZeroPages& operator=(const ZeroPages&) = delete;
+    UnreadablePages(const UnreadablePages&) = delete;
+    UnreadablePages& operator=(const UnreadablePages&) = delete;
 
     bool ok() const { return data_ != MAP_FAILED; }
     std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t*>(data_), size_}; }
@@ -39,6 +41,15 @@ TEST(EncodeLossyWebp, EncodesAPictureWhoseSizesMatch) {
     const auto webp = encode_lossy_webp(rgba, 3, 2, 85);
     ASSERT_TRUE(webp.has_value());
     EXPECT_EQ(std::string(webp->begin(), webp->begin() + 4), "RIFF");
+}
+
+// The longest side WebP allows, either way round.
+TEST(EncodeLossyWebp, EncodesASideOf16383Pixels) {
+    const std::vector<std::uint8_t> rgba(16'383 * 4, 200);
+    for (const auto& [width, height] : {std::pair{16'383, 1}, std::pair{1, 16'383}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        EXPECT_TRUE(encode_lossy_webp(rgba, width, height, 85).has_value());
+    }
 }
 
 TEST(EncodeLossyWebp, RefusesSizesItCannotEncode) {
@@ -60,7 +71,7 @@ TEST(EncodeLossyWebp, RefusesSizesItCannotEncode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const ZeroPages pixels(c.bytes == 0 ? 1 : c.bytes);
+        const UnreadablePages pixels(c.bytes == 0 ? 1 : c.bytes);
         ASSERT_TRUE(pixels.ok());
         EXPECT_FALSE(encode_lossy_webp(pixels.bytes().first(c.bytes), c.width, c.height, 85).has_value());
     }
