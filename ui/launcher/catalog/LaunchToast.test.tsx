@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { serverFixture } from '../../shared/servers/serverFixture';
-import { edgeClearOf } from '../launch/useClearOfFocus';
+import { coversAtBottom } from '../launch/useClearOfFocus';
 import type { LastLaunch } from '../launch/useLauncher';
 import { setLocale } from '../locale/localeStore';
 import { LaunchToast } from './LaunchToast';
@@ -53,14 +53,13 @@ describe('launch toast', () => {
 
   // a 440 x 80 toast in a 900 x 600 window: at the bottom it spans 496-576, at the top 24-104
   const toast = { left: 436, right: 876, top: 496, bottom: 576 };
-  it.each<[string, { left: number; right: number; top: number; bottom: number } | null, 'bottom' | 'top']>([
-    ['nothing focused', null, 'bottom'],
-    ['a Play button under it', { left: 700, right: 800, top: 520, bottom: 556 }, 'top'],
-    ['a button just above it', { left: 700, right: 800, top: 440, bottom: 495 }, 'bottom'],
-    ['a button beside it', { left: 300, right: 430, top: 520, bottom: 556 }, 'bottom'],
-    ['a card as tall as the window', { left: 500, right: 800, top: 0, bottom: 600 }, 'bottom'],
-  ])('sits clear of %s', (_, focused, edge) => {
-    expect(edgeClearOf(toast, focused, 600)).toBe(edge);
+  it.each<[string, { left: number; right: number; top: number; bottom: number }, boolean]>([
+    ['a Play button under it', { left: 700, right: 800, top: 520, bottom: 556 }, true],
+    ['a button just above it', { left: 700, right: 800, top: 440, bottom: 495 }, false],
+    ['a button beside it', { left: 300, right: 430, top: 520, bottom: 556 }, false],
+    ['a card as tall as the window', { left: 500, right: 800, top: 0, bottom: 600 }, false],
+  ])('moves to the top for %s: %s', (_, focused, top) => {
+    expect(coversAtBottom(toast, focused, 600)).toBe(top);
   });
 
   it('moves to the top while the focused control lies under it, and back once focus leaves it', () => {

@@ -37,10 +37,10 @@ export function LaunchToast({ last, onClose }: LaunchToastProps) {
   }, [shown, onClose]);
 
   const box = useRef<HTMLDivElement>(null);
-  const edge = useClearOfFocus(box, last);
+  const atTop = useClearOfFocus(box, last);
   const failed = last !== null && last.result === null;
   const toast = last && (
-    <div ref={box} className={edge === 'top' ? 'launch-toast launch-toast-top' : 'launch-toast'}>
+    <div ref={box} className={atTop ? 'launch-toast launch-toast-top' : 'launch-toast'}>
       <LaunchResult last={last} named />
       <Button variant="ghost" size="sm" onClick={onClose}>
         {t('common.close')}

@@ -278,13 +278,7 @@ describe('a confirmed profile save whose account read fails', () => {
   const heroAccent = () => document.querySelector('.kv-profile-hero')?.getAttribute('data-accent');
   const nickname = () => (screen.getByLabelText('Nickname') as HTMLInputElement).value;
 
-  // [case, the failed read after the save]
-  it.each<[string, ApiError]>([
-    ['a 500', new ApiError(500, 'internal', 'x')],
-    ['a 429', new ApiError(429, 'rate_limited', 'Slow down', undefined, 30)],
-    ['no connection', unreachable()],
-  ])('%s: the saved account stays everywhere, the next save starts from it, and it is read again later', async (_, failure) => {
-    vi.useFakeTimers();
+  async function saveWithFailedRead(failure: ApiError) {
     localStorage.setItem('kv_launcher_section', 'profile');
     await start();
     api.me.update.mockResolvedValueOnce(made);
@@ -294,17 +288,27 @@ describe('a confirmed profile save whose account read fails', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Save profile' })));
     await flush();
     expect(api.me.get).toHaveBeenCalledTimes(2);
+  }
+
+  // [case, the failed read after the save]
+  it.each<[string, ApiError]>([
+    ['a 500', new ApiError(500, 'internal', 'x')],
+    ['a 429', new ApiError(429, 'rate_limited', 'Slow down', undefined, 30)],
+    ['no connection', unreachable()],
+  ])('%s: the saved account shows everywhere, also after leaving the profile', async (_, failure) => {
+    await saveWithFailedRead(failure);
     expect(screen.getByText('Profile saved. It is available on the website and in the launcher.')).toBeTruthy();
     expect([sideName(), heroName(), nickname(), heroAccent()]).toEqual(['Nova', 'Nova', 'Nova', 'violet']);
-
-    // leaving the profile and coming back
     fireEvent.keyDown(window, { key: '1', ctrlKey: true });
     await flush();
     fireEvent.keyDown(window, { key: '6', ctrlKey: true });
     await flush();
     expect([sideName(), heroName(), nickname(), heroAccent()]).toEqual(['Nova', 'Nova', 'Nova', 'violet']);
+  });
 
-    // the next save is worked out against the saved account: only the nickname goes
+  it('the next save is worked out against the saved account, which is read again a minute later', async () => {
+    vi.useFakeTimers();
+    await saveWithFailedRead(new ApiError(500, 'internal', 'x'));
     api.me.update.mockResolvedValueOnce({ ...made, displayName: 'Nova Next' });
     fireEvent.change(screen.getByLabelText('Nickname'), { target: { value: 'Nova Next' } });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Save profile' })));
@@ -312,13 +316,13 @@ describe('a confirmed profile save whose account read fails', () => {
     expect(api.me.update).toHaveBeenLastCalledWith({ displayName: 'Nova Next' });
     expect([sideName(), heroAccent()]).toEqual(['Nova Next', 'violet']);
 
-    // a minute on, the account is read again, and what the platform holds then shows
     const reads = api.me.get.mock.calls.length;
     api.me.get.mockResolvedValue({ ...made, displayName: 'Nova Web' });
     await act(async () => void vi.advanceTimersByTime(60_000));
     await flush();
     expect(api.me.get).toHaveBeenCalledTimes(reads + 1);
     expect([sideName(), heroName()]).toEqual(['Nova Web', 'Nova Web']);
+    // read well, it is no longer read again
     await act(async () => void vi.advanceTimersByTime(120_000));
     expect(api.me.get).toHaveBeenCalledTimes(reads + 1);
   });

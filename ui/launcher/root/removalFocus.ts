@@ -6,32 +6,24 @@
 
 export interface FocusPlace {
   list: HTMLElement;
-  entry: HTMLElement;
+  entry: Element;
   index: number;
   // which control of the entry had the focus, to find its like in a neighbour; null for the entry itself
   control: string | null;
 }
 
-const FOCUSABLE = 'a[href], button, input, select, textarea, [tabindex]:not([tabindex="-1"])';
-
-function entriesOf(list: HTMLElement): HTMLElement[] {
-  const holder = list.querySelector<HTMLElement>('[data-focus-items]');
-  return holder ? ([...holder.children] as HTMLElement[]) : [];
-}
-
-const controlKey = (element: Element) => `${element.tagName}.${element.className}`;
+const entriesOf = (list: Element) => [...(list.querySelector('[data-focus-items]')?.children ?? [])];
+const controlKey = (element: Element) => element.tagName + element.className;
 
 // Where an element sits in such a list, or null when it is in none. Focus put on the entry itself (its
 // control was disabled while its removal ran) keeps the control it came from.
 export function placeOf(element: Element, before: FocusPlace | null): FocusPlace | null {
   const list = element.closest<HTMLElement>('[data-focus-list]');
-  const holder = element.closest('[data-focus-items]');
-  if (!list || !holder || !list.contains(holder)) return null;
-  let entry = element as HTMLElement;
-  while (entry.parentElement !== holder) entry = entry.parentElement as HTMLElement;
-  const index = [...holder.children].indexOf(entry);
-  const control = entry === element ? (before?.entry === entry ? before.control : null) : controlKey(element);
-  return { list, entry, index, control };
+  const entries = list ? entriesOf(list) : [];
+  const entry = entries.find((candidate) => candidate.contains(element));
+  if (!list || !entry) return null;
+  const control = entry !== element ? controlKey(element) : before?.entry === entry ? before.control : null;
+  return { list, entry, index: entries.indexOf(entry), control };
 }
 
 // Entries before it may have gone meanwhile: its index is taken again while it is still in the list.
@@ -40,13 +32,13 @@ export function refreshPlace(place: FocusPlace): void {
 }
 
 // Where the focus goes once the focused control is gone or disabled; null when the list itself is gone.
-export function neighbourFor(place: FocusPlace): HTMLElement | null {
-  if (!place.list.isConnected) return null;
-  const entries = entriesOf(place.list);
-  const entry = entries[place.index] ?? entries[place.index - 1];
-  if (!entry) return place.list;
-  const like = [...entry.querySelectorAll<HTMLElement>(FOCUSABLE)].find(
-    (control) => controlKey(control) === place.control && !control.matches(':disabled'),
+export function neighbourFor({ list, index, control }: FocusPlace): HTMLElement | null {
+  if (!list.isConnected) return null;
+  const entries = entriesOf(list) as HTMLElement[];
+  const entry = entries[index] ?? entries[index - 1];
+  if (!entry) return list;
+  const like = [...entry.querySelectorAll<HTMLElement>('a[href], button, input')].find(
+    (candidate) => controlKey(candidate) === control && !candidate.matches(':disabled'),
   );
   return like ?? entry;
 }

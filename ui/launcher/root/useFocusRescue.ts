@@ -2,8 +2,6 @@ import { useEffect, type RefObject } from 'react';
 import { focusInView, focusScreenStart } from './focusScreen';
 import { neighbourFor, placeOf, refreshPlace, type FocusPlace } from './removalFocus';
 
-const FOCUSABLE_CONTROL = 'a[href], button, input, select, textarea';
-
 // A control that goes away while it has the focus (a loading heading replaced by the page, a button whose
 // card empties, a gate replaced by the main layout, a banner closed) drops the focus to the page body,
 // and Tab would start again from the top of the window. Focus then goes to the start of what is shown:
@@ -35,7 +33,7 @@ export function useFocusRescue(main: RefObject<HTMLElement | null>): void {
       last = null;
       const neighbour = place && neighbourFor(place);
       if (neighbour) {
-        if (!neighbour.hasAttribute('tabindex') && !neighbour.matches(FOCUSABLE_CONTROL)) neighbour.tabIndex = -1;
+        if (!neighbour.matches('a[href], button, input, [tabindex]')) neighbour.tabIndex = -1;
         focusInView(neighbour);
         return;
       }
