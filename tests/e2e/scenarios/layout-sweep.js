@@ -253,13 +253,15 @@ async function signIn() {
   return signedIn;
 }
 
-// Play from the keyboard on the lowest card in view: the launch result it shows (Steam is missing here)
-// leaves the focused Play button uncovered. Escape closes it.
+// Play from the keyboard on the right-most card of the first rows, scrolled to the bottom of the screen
+// where the launch result shows: the result leaves the focused Play button uncovered. Escape closes it.
 async function launchToast() {
-  const plays = [...document.querySelectorAll('.server-grid button')].filter((b) => b.textContent.trim() === t('launch.play') && !whyHidden(b));
-  const play = plays.sort((a, b) => b.getBoundingClientRect().bottom - a.getBoundingClientRect().bottom)[0];
-  check(`${where('catalog-launch')}: a card in view offers Play`, play, `${plays.length} Play buttons in view`);
+  const plays = [...document.querySelectorAll('.server-grid button')].filter((b) => b.textContent.trim() === t('launch.play'));
+  const play = plays.slice(0, 4).sort((a, b) => b.getBoundingClientRect().right - a.getBoundingClientRect().right)[0];
+  check(`${where('catalog-launch')}: a card offers Play`, play, `${plays.length} Play buttons`);
   if (!play) return;
+  play.scrollIntoView({ block: 'end' });
+  check(`${where('catalog-launch')}: the Play button comes into view`, await until(() => !whyHidden(play), 5000), whyHidden(play));
   play.focus({ preventScroll: true });
   await key('Return');
   const toast = await until(() => document.querySelector('.launch-toast'), 20000);
