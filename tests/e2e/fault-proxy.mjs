@@ -95,7 +95,8 @@ export async function startFaultProxy({ port, target, host = '127.0.0.1' }) {
     const rule = rules.find((r) => r.left > 0 && matches(r, req.method, path)) ?? null;
     if (rule) rule.left--;
     const fault = rule?.fault ?? null;
-    arrivals.push({ method: req.method, path, at: Date.now(), rule });
+    // a small body is kept, so that a runner can tell what a write asked for
+    arrivals.push({ method: req.method, path, at: Date.now(), rule, body: body.length <= 4096 ? body.toString() : null });
 
     if (fault?.reset === 'before') return req.socket.resetAndDestroy();
     const reply = fault?.status && !fault.forward ? null : await forward(req, body);

@@ -16,8 +16,9 @@
 //              the platform created the order, payment tracking through an oversized poll reply and a 429 with Retry-After, a reset
 //              before a profile save, a save whose reply is lost while the account cannot be read, saves the
 //              stand-in made whose reply is cut before or after its headers, a 500, 502 or 503, or wrong-shaped
-//              (the editor, the sidebar and the hero show the save), and a wrong-shaped account record after a
-//              save
+//              (the editor, the sidebar and the hero show the save), saves answered well whose account read
+//              after them answers 500 or 429 (the save shows everywhere, also after leaving the profile), and a
+//              wrong-shaped account record after a save (sent as the nickname alone)
 //   "account"  a wrong-shaped account record and platform information at start
 //
 // Prints one line per check and a last line "fault road: P passed, F failed"; exits 1 on any failure.
@@ -58,6 +59,14 @@ const LOST_PROFILE_REPLIES = [
   ['profile save answered 502 after the platform made it', { status: 502, forward: true }, 'Ivanka Gateway'],
   ['profile save answered 503 after the platform made it', { status: 503, forward: true }, 'Ivanka Busy'],
   ['profile save answered wrong-shaped after the platform made it', { body: () => ({ data: [] }) }, 'Ivanka Shapeless'],
+];
+// Nicknames of the saves that fail, and of the one after the failed account reads.
+const NICKNAMES = ['Nova Ivanka', 'Ivanka Nova', 'Ivanka Prime'];
+// Profile saves the platform made and answered, whose account read after them fails: [case, fault, nickname
+// saved]. The reply is the account: it shows everywhere and stays after leaving the profile.
+const FAILED_READ_BACKS = [
+  ['profile saved, the account read after it answered 500', { status: 500 }, 'Ivanka Kept'],
+  ['profile saved, the account read after it answered 429', { status: 429, retryAfter: 30 }, 'Ivanka Stays'],
 ];
 // After a save of unknown outcome the account is read again, once (a GET may go out a second time on a
 // fresh connection when its pooled one died before any reply byte).
@@ -149,10 +158,20 @@ const cases = {
       faults: [['PATCH', '/v1/me', fault]],
       sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }, ACCOUNT_READ],
     })),
+    ...FAILED_READ_BACKS.map(([name, fault]) => ({
+      name,
+      faults: [['GET', '/v1/me', fault, 1]],
+      sent: [
+        { method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 },
+        { method: 'GET', path: '/v1/me', label: 'the account read after the save (GET /v1/me)', launcher: 1, platform: 0 },
+      ],
+    })),
     {
+      // The save after them changes the nickname alone, worked out against the account the last save answered.
       name: 'account re-read wrong-shaped after a save',
       faults: [['GET', '/v1/me', { body: () => ({ data: [] }) }]],
       sent: [{ method: 'PATCH', path: '/v1/me', launcher: 1, platform: 1 }],
+      body: ['PATCH', '/v1/me', { displayName: NICKNAMES[2] }],
     },
     { name: 'recovered', faults: [] },
   ],
@@ -227,8 +246,9 @@ try {
         favorite: 'Velka Rust | 2x Duo',
         blockedTitle: 'Knight rank for 30 days',
         chatTag: '7eed6109-55f1-40bc-966a-c35d8fd82058',
-        nicknames: ['Nova Ivanka', 'Ivanka Nova', 'Ivanka Prime'],
+        nicknames: NICKNAMES,
         lostProfileSaves: LOST_PROFILE_REPLIES.map(([name, , nickname]) => [name, nickname]),
+        failedReadBacks: FAILED_READ_BACKS.map(([name, , nickname]) => [name, nickname]),
         editor: profileEditorTexts('en', ['saved', 'ready', 'unsaved']),
       },
     });
@@ -247,6 +267,14 @@ try {
         console.log(`# ${window.entry.name}: ${route} sent ${launcher.length} time(s), reached the platform ${reached.length} time(s)`);
         tally.report(step, `${window.entry.name}: ${route} reached the platform ${expected.platform} time(s)`,
           within(reached.length, expected.platform), `${reached.length}`);
+      }
+      if (window.entry.body) {
+        const [method, bodyPath, expected] = window.entry.body;
+        const bodies = proxy.arrivals().slice(window.from.proxy, to.proxy)
+          .filter((a) => sameRoute(method, bodyPath, a)).map((a) => a.body);
+        const same = (body) => { try { return JSON.stringify(JSON.parse(body)) === JSON.stringify(expected); } catch { return false; } };
+        tally.report(step, `${window.entry.name}: ${method} ${bodyPath} asked for ${JSON.stringify(expected)} alone`,
+          bodies.length > 0 && bodies.every(same), bodies.join(', '));
       }
       if (window.entry.after) tally.report(step, `${window.entry.name}: the runner's part ran`, window.afterOk, '');
     }

@@ -274,13 +274,26 @@ async function profile() {
       everywhere && nameInput()?.value === nickname && status() === ctx.editor.ready,
       `editor ${nameInput()?.value} (${status()}), sidebar ${sideName()}, hero ${heroName()}`);
   }
-  // Leaving the profile and coming back shows the last save, as the platform holds it.
-  const last = ctx.lostProfileSaves.at(-1)[1];
+  // Saves the platform answered whose account read after them fails: the reply is the account, everywhere.
+  for (const [name, nickname] of ctx.failedReadBacks) {
+    if (!(await armed(name))) return;
+    const shown = await save(nickname);
+    checkNotBlank(name);
+    check(`${name}: the editor says the profile was saved`,
+      shown?.classList.contains('kv-notice-success') && shown.textContent === ctx.editor.saved, shown?.textContent ?? describe());
+    const everywhere = await settle(() => sideName() === nickname && heroName() === nickname);
+    check(`${name}: the editor, the sidebar and the hero show the saved nickname`,
+      everywhere && nameInput()?.value === nickname && status() === ctx.editor.ready,
+      `editor ${nameInput()?.value} (${status()}), sidebar ${sideName()}, hero ${heroName()}`);
+  }
+  // Leaving the profile and coming back shows the last save, as the platform holds it, though the account
+  // could not be read after it.
+  const last = ctx.failedReadBacks.at(-1)[1];
   await openSection(0, 'Servers');
   document.querySelector('.side-profile-button')?.click();
-  const reopened = await settle(() => nameInput()?.value === last && heroName() === last);
-  check('profile saves whose reply was lost: the profile opened again shows the last one', reopened,
-    `${nameInput()?.value}, hero ${heroName()}`);
+  const reopened = await settle(() => nameInput()?.value === last && heroName() === last && sideName() === last);
+  check('profile saves whose reply was lost or whose account read failed: the profile opened again shows the last one',
+    reopened, `${nameInput()?.value}, hero ${heroName()}, sidebar ${sideName()}`);
 
   if (!(await armed('account re-read wrong-shaped after a save'))) return;
   setField(nameInput(), ctx.nicknames[2]);

@@ -114,6 +114,13 @@ async function screen(name, ready, ms = 20000) {
   check(`${where(name)}: shows`, shown, document.querySelector('main')?.innerText.slice(0, 300) ?? document.body.innerText.slice(0, 300));
   await frames();
   checkFocus(where(name));
+  // where the screen change put the focus (its heading, or the main area) is a starting point: no outline
+  const start = document.activeElement;
+  if (start?.matches('main, h1')) {
+    const { outlineStyle, outlineWidth } = getComputedStyle(start);
+    check(`${where(name)}: the ${start.localName} focused on the screen change shows no outline`,
+      outlineStyle === 'none' || parseFloat(outlineWidth) === 0, `${outlineStyle} ${outlineWidth}`);
+  }
   const top = scrollerOf(heading());
   check(`${where(name)}: opens at its top`, !top || top.scrollTop === 0, `${describe(top)} scrolled to ${top?.scrollTop}`);
   await state(name);
@@ -233,6 +240,9 @@ async function asGuest() {
   check(`${where('sign-in-cancelled')}: the banner goes`, cancelled);
   await frames();
   checkFocus(where('sign-in-cancelled'));
+  // an account section as a guest, reached by its shortcut
+  await section('ctrl+3', 'favorites-guest', () =>
+    document.querySelector('.side nav button[aria-current=page]')?.textContent.includes(t('nav.favorites')));
 }
 
 async function signIn() {
@@ -243,6 +253,31 @@ async function signIn() {
   return signedIn;
 }
 
+// Play from the keyboard on the right-most card of the first rows, scrolled to the bottom of the screen
+// where the launch result shows: the result leaves the focused Play button uncovered. Escape closes it.
+async function launchToast() {
+  const plays = [...document.querySelectorAll('.server-grid button')].filter((b) => b.textContent.trim() === t('launch.play'));
+  const play = plays.slice(0, 4).sort((a, b) => b.getBoundingClientRect().right - a.getBoundingClientRect().right)[0];
+  check(`${where('catalog-launch')}: a card offers Play`, play, `${plays.length} Play buttons`);
+  if (!play) return;
+  play.scrollIntoView({ block: 'end' });
+  check(`${where('catalog-launch')}: the Play button comes into view`, await until(() => !whyHidden(play), 5000), whyHidden(play));
+  play.focus({ preventScroll: true });
+  await key('Return');
+  const toast = await until(() => document.querySelector('.launch-toast'), 20000);
+  check(`${where('catalog-launch')}: Play shows the launch result`, toast);
+  if (!toast) return;
+  await frames();
+  const a = toast.getBoundingClientRect();
+  const b = document.activeElement.getBoundingClientRect();
+  const covers = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  check(`${where('catalog-launch')}: the launch result covers nothing that has the focus`, !covers,
+    `result ${[a.left, a.top, a.right, a.bottom].map(Math.round)}, ${describe(document.activeElement)} ${[b.left, b.top, b.right, b.bottom].map(Math.round)}`);
+  await state('catalog-launch');
+  await key('Escape');
+  check(`${where('catalog-launch')}: Escape closes the launch result`, await until(() => !document.querySelector('.launch-toast'), 5000));
+}
+
 async function serverPage() {
   await section('ctrl+1', 'catalog', () => headingIs('nav.catalog') && cardNamed(ctx.server));
   const head = document.querySelector('.catalog-page-head')?.getBoundingClientRect();
@@ -250,6 +285,7 @@ async function serverPage() {
   check(`${where('catalog')}: the head row ends where the card grid ends`, head && grid && Math.abs(head.right - grid.right) <= SPARE,
     `head ends at ${head?.right}, grid at ${grid?.right}`);
   await readAloud('catalog');
+  await launchToast();
   await section('ctrl+3', 'favorites', () => headingIs('nav.favorites') && document.querySelector('main article.kv-server, main .kv-empty, main p'));
   await readAloud('favorites');
   await key('ctrl+1');
@@ -375,6 +411,19 @@ async function profile() {
   await press(buttonNamed(form, ctx.editor.reset), 'profile discard');
   const discarded = await until(() => !noticeWith(ctx.editor.nameError) && nickname?.value.length > 1, 5000);
   check(`${where('profile')}: Discard drops the edits and the message`, discarded, nickname?.value);
+  // A bio of one long word: it wraps inside the hero as it is typed (the layout checks find what runs out).
+  setField(form?.querySelector('textarea'), 'Velka'.repeat(30));
+  const longBio = await until(() => document.querySelector('.kv-profile-identity-copy p')?.textContent.length === 150, 5000);
+  check(`${where('profile-long-bio')}: the hero shows the bio being typed`, longBio);
+  // the hero cuts off what runs out of it, so its lines are measured against the hero's text column
+  const lines = document.createRange();
+  lines.selectNodeContents(longBio ? document.querySelector('.kv-profile-identity-copy p') : document.body);
+  const right = Math.max(...[...lines.getClientRects()].map((line) => line.right));
+  const column = document.querySelector('.kv-profile-identity-copy')?.getBoundingClientRect().right;
+  check(`${where('profile-long-bio')}: the long word wraps inside the hero`, longBio && right <= column + SPARE,
+    `lines end at ${Math.round(right)}, the column at ${Math.round(column)}`);
+  await state('profile-long-bio');
+  await press(buttonNamed(form, ctx.editor.reset), 'profile long bio discard');
   await clickThenArrowKey('profile-colour', document.querySelector('.kv-profile-colors'));
   await press(document.querySelector('form.kv-profile-form button[type=submit]'), 'profile save');
   const saved = await until(() => noticeWith(ctx.editor.saved), 20000);

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import type { ServerListItem } from '../../shared/contract/servers';
@@ -7,6 +7,7 @@ import { serverFixture } from '../../shared/servers/serverFixture';
 import { setLocale } from '../locale/localeStore';
 import { clientReplying } from '../bridge/checkedReplyFixture';
 import { sessionFixture } from '../root/sessionFixture';
+import { useFocusRescue } from '../root/useFocusRescue';
 import type { UiSession } from '../session/UiSession';
 import { writeCatalogCache } from './catalogCache';
 import { initialCatalogFilters, type CatalogFilters } from './catalogFilters';
@@ -361,5 +362,31 @@ describe('FavoritesScreen', () => {
     expect(screen.queryByText('Alpha')).toBeNull();
     expect(screen.getByText('Beta')).toBeTruthy();
     expect(api.me.favorites).toHaveBeenCalledTimes(1);
+  });
+
+  it('leaves the focus on the next card\'s heart when one is removed, and on the list once it is empty', async () => {
+    function Screen() {
+      const main = useRef<HTMLElement>(null);
+      useFocusRescue(main);
+      return (
+        <main ref={main}>
+          <FavoritesScreen session={sessionFixture()} />
+        </main>
+      );
+    }
+    api.me.favorites.mockResolvedValue([serverFixture({ id: 'a', name: 'Alpha' }), serverFixture({ id: 'b', name: 'Beta' })]);
+    api.me.removeFavorite.mockResolvedValue(null);
+    render(<Screen />);
+    await flush();
+    const heart = (name: string) =>
+      within(screen.getByText(name).closest('article')!).getByRole('button', { name: 'Remove from favorites' });
+    heart('Alpha').focus();
+    await act(async () => fireEvent.click(heart('Alpha')));
+    await flush();
+    expect(document.activeElement).toBe(heart('Beta'));
+    await act(async () => fireEvent.click(heart('Beta')));
+    await flush();
+    expect(document.activeElement?.hasAttribute('data-focus-list')).toBe(true);
+    expect(screen.getByText('No favorites yet')).toBeTruthy();
   });
 });

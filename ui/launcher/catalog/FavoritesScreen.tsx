@@ -29,17 +29,20 @@ export function FavoritesScreen({ session }: FavoritesScreenProps) {
     <>
       <h1>{t('nav.favorites')}</h1>
       <p className="lead">{t('favorites.lead')}</p>
-      <ResourceView
-        s={favorites}
-        isEmpty={(list) => list.length === 0}
-        empty={
-          <StatePanel icon="heart" level={2} title={t('favorites.empty.title')}>
-            {t('favorites.empty.body')}
-          </StatePanel>
-        }
-      >
-        {(list) => <ServerGrid list={list} session={session} onFavoriteChange={onFavoriteChange} />}
-      </ResourceView>
+      {/* an unfavourited card leaves the focus on its neighbour, or here once none is left */}
+      <div data-focus-list>
+        <ResourceView
+          s={favorites}
+          isEmpty={(list) => list.length === 0}
+          empty={
+            <StatePanel icon="heart" level={2} title={t('favorites.empty.title')}>
+              {t('favorites.empty.body')}
+            </StatePanel>
+          }
+        >
+          {(list) => <ServerGrid list={list} session={session} onFavoriteChange={onFavoriteChange} />}
+        </ResourceView>
+      </div>
     </>
   );
 }

@@ -1,6 +1,7 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { serverFixture } from '../../shared/servers/serverFixture';
+import { coversAtBottom } from '../launch/useClearOfFocus';
 import type { LastLaunch } from '../launch/useLauncher';
 import { setLocale } from '../locale/localeStore';
 import { LaunchToast } from './LaunchToast';
@@ -48,5 +49,41 @@ describe('launch toast', () => {
     render(<LaunchToast last={null} onClose={onClose} />);
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(onClose).not.toHaveBeenCalled();
+  });
+
+  // a 440 x 80 toast in a 900 x 600 window: at the bottom it spans 496-576, at the top 24-104
+  const toast = { left: 436, right: 876, top: 496, bottom: 576 };
+  it.each<[string, { left: number; right: number; top: number; bottom: number }, boolean]>([
+    ['a Play button under it', { left: 700, right: 800, top: 520, bottom: 556 }, true],
+    ['a button just above it', { left: 700, right: 800, top: 440, bottom: 495 }, false],
+    ['a button beside it', { left: 300, right: 430, top: 520, bottom: 556 }, false],
+    ['a card as tall as the window', { left: 500, right: 800, top: 0, bottom: 600 }, false],
+  ])('moves to the top for %s: %s', (_, focused, top) => {
+    expect(coversAtBottom(toast, focused, 600)).toBe(top);
+  });
+
+  it('moves to the top while the focused control lies under it, and back once focus leaves it', () => {
+    const rect = (top: number, left = 700) => ({ top, bottom: top + 36, left, right: left + 100 }) as DOMRect;
+    render(
+      <>
+        <button type="button">Play low</button>
+        <button type="button">Play high</button>
+      </>,
+    );
+    const [low, high] = screen.getAllByRole('button');
+    low.getBoundingClientRect = () => rect(window.innerHeight - 60);
+    high.getBoundingClientRect = () => rect(200);
+    vi.spyOn(HTMLDivElement.prototype, 'getBoundingClientRect').mockReturnValue({
+      ...rect(window.innerHeight - 104, window.innerWidth - 464),
+      bottom: window.innerHeight - 24,
+      right: window.innerWidth - 24,
+    } as DOMRect);
+    low.focus();
+    const { container } = render(<LaunchToast last={outcomes[0][1]} onClose={() => {}} />);
+    const shown = () => container.querySelector('.launch-toast')!;
+    expect(shown().classList.contains('launch-toast-top')).toBe(true);
+    act(() => high.focus());
+    expect(shown().classList.contains('launch-toast-top')).toBe(false);
+    vi.restoreAllMocks();
   });
 });

@@ -1,6 +1,7 @@
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
 import { Button } from '../../shared/kit/Button';
 import { LaunchResult } from '../launch/LaunchResult';
+import { useClearOfFocus } from '../launch/useClearOfFocus';
 import type { LastLaunch } from '../launch/useLauncher';
 import { useLocale } from '../locale/useLocale';
 
@@ -35,9 +36,11 @@ export function LaunchToast({ last, onClose }: LaunchToastProps) {
     return () => window.removeEventListener('keydown', closeOnEscape);
   }, [shown, onClose]);
 
+  const box = useRef<HTMLDivElement>(null);
+  const atTop = useClearOfFocus(box, last);
   const failed = last !== null && last.result === null;
   const toast = last && (
-    <div className="launch-toast">
+    <div ref={box} className={atTop ? 'launch-toast launch-toast-top' : 'launch-toast'}>
       <LaunchResult last={last} named />
       <Button variant="ghost" size="sm" onClick={onClose}>
         {t('common.close')}

@@ -31,7 +31,7 @@ export function ServerGrid({ list, session, onFavoriteChange, saved = false }: S
     <LinkContext.Provider value={navigate}>
       <LiveRegion>{favorites.err && <Notice tone="danger">{favorites.err}</Notice>}</LiveRegion>
       <LaunchToast last={launcher.last} onClose={launcher.clear} />
-      <div className="server-grid">
+      <div className="server-grid" data-focus-items>
         {list.map((server) => (
           <GridCard
             key={server.id}

@@ -70,7 +70,9 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
     const payable = agreed && immediate && data.problems.length === 0 && session.payment.pending === null;
     return (
       <>
-        <ul className="kv-stack shop-list">{data.items.map(line)}</ul>
+        <ul className="kv-stack shop-list" data-focus-items>
+          {data.items.map(line)}
+        </ul>
         <LiveRegion>{removal.error !== '' && <Notice tone="danger">{removal.error}</Notice>}</LiveRegion>
         {offered &&
           data.problems.map((problem) => (
@@ -117,7 +119,7 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
   };
 
   return (
-    <section className="kv-card kv-stack">
+    <section className="kv-card kv-stack" data-focus-list>
       <h2>{t('purchases.cart')}</h2>
       {purchasesClosed(methods) && <PurchasesClosed />}
       <ResourceView

@@ -1,10 +1,12 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { useRef } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import type { PaymentMethod } from '../../shared/contract/enums';
 import { clientReplying } from '../bridge/checkedReplyFixture';
 import { setLocale } from '../locale/localeStore';
 import { restingTracker, sessionFixture } from '../root/sessionFixture';
+import { useFocusRescue } from '../root/useFocusRescue';
 import type { PaymentTracker, UiSession } from '../session/UiSession';
 import { cartFixture, orderFixture, productFixture } from './commerceFixtures';
 import { PurchasesScreen } from './PurchasesScreen';
@@ -259,6 +261,30 @@ describe('cart', () => {
     await act(async () => answer(cartFixture([{ product: vip }])));
     expect(screen.queryByText('Chat tag')).toBeNull();
     expect(api.shop.cart).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps the place of a keyboard player: the focus goes to the line before, then to the cart', async () => {
+    function Screen() {
+      const main = useRef<HTMLElement>(null);
+      useFocusRescue(main);
+      return (
+        <main ref={main}>
+          <PurchasesScreen session={sessionFixture({ payment: tracker(), paymentMethods: ['card'] })} />
+        </main>
+      );
+    }
+    render(<Screen />);
+    await flush();
+    const removeButton = (title: string) => screen.getByRole('button', { name: `Remove “${title}” from the cart` });
+    api.shop.removeItem.mockResolvedValueOnce(cartFixture([{ product: vip }]));
+    removeButton('Chat tag').focus();
+    await act(async () => fireEvent.click(removeButton('Chat tag')));
+    await flush();
+    expect(document.activeElement).toBe(removeButton(vip.title));
+    api.shop.removeItem.mockResolvedValueOnce(cartFixture([]));
+    await act(async () => fireEvent.click(removeButton(vip.title)));
+    await flush();
+    expect(document.activeElement).toBe(screen.getByRole('heading', { name: 'Cart' }).closest('section'));
   });
 
   it('names the product when the platform refuses a removal, and reads nothing again', async () => {

@@ -20,7 +20,7 @@ beforeEach(() => {
 });
 
 describe('ProfileScreen', () => {
-  it('sends the changes, reloads the account everywhere, then tells the editor', async () => {
+  it('sends the changes, shows the reply everywhere, reads the account again, then tells the editor', async () => {
     const order: string[] = [];
     api.me.update.mockImplementation(async (changes: object) => {
       order.push('patch');
@@ -30,12 +30,13 @@ describe('ProfileScreen', () => {
       order.push('refresh');
       return null;
     });
-    render(<ProfileScreen session={sessionFixture({ refresh })} />);
+    const adoptAccount = vi.fn((user: { bio?: string | null }) => void order.push(`adopt ${user.bio}`));
+    render(<ProfileScreen session={sessionFixture({ refresh, adoptAccount })} />);
     fireEvent.change(screen.getByLabelText('About you'), { target: { value: 'Night raids' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save profile' }));
     await flush();
     expect(api.me.update).toHaveBeenCalledWith({ bio: 'Night raids' });
-    expect(order).toEqual(['patch', 'refresh']);
+    expect(order).toEqual(['patch', 'adopt Night raids', 'refresh']);
     expect(screen.getByText('Profile saved. It is available on the website and in the launcher.')).toBeTruthy();
   });
 

@@ -37,9 +37,10 @@ export function ProfileScreen({ session }: ProfileScreenProps) {
   const { me } = session;
   if (!me) return null;
 
-  // The whole interface shows the account as the platform now has it before the editor hears back. A
-  // save whose outcome is unknown (its reply lost or unreadable) may have been made: the account read
-  // again says so, and the edit is never sent twice.
+  // The whole interface shows the account as the platform now has it before the editor hears back. The
+  // reply of a save is that account: it shows at once, and a read after it that fails cannot bring the old
+  // one back. A save whose outcome is unknown (its reply lost or unreadable) may have been made: the
+  // account read again says so, and the edit is never sent twice.
   const save = async (changes: ProfileUpdate) => {
     let updated: CurrentUser;
     try {
@@ -49,6 +50,7 @@ export function ProfileScreen({ session }: ProfileScreenProps) {
       if (now && holdsProfileChanges(now, changes)) return now;
       throw error;
     }
+    session.adoptAccount(updated);
     await session.refresh();
     return updated;
   };

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../shared/api/ApiError';
 import { serverFixture } from '../../shared/servers/serverFixture';
@@ -8,6 +8,7 @@ import { writeCatalogCache } from '../catalog/catalogCache';
 import { setLocale } from '../locale/localeStore';
 import { App } from './App';
 import { userFixture } from './sessionFixture';
+import { useAccountSession } from './useAccountSession';
 
 const native = vi.hoisted(() => ({
   authStatus: vi.fn(),
@@ -267,6 +268,79 @@ describe('a profile save whose reply is lost', () => {
     expect(screen.getByText('Unsaved changes')).toBeTruthy();
     expect([field('Nickname'), field('About you')]).toEqual([' Nova ', 'Night raids']);
     expect(heroName()).toBe('Nova');
+  });
+});
+
+describe('a confirmed profile save whose account read fails', () => {
+  const made = { ...userFixture, displayName: 'Nova', profileAccent: 'violet' as const };
+  const sideName = () => document.querySelector('.side-profile-name')?.textContent;
+  const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent;
+  const heroAccent = () => document.querySelector('.kv-profile-hero')?.getAttribute('data-accent');
+  const nickname = () => (screen.getByLabelText('Nickname') as HTMLInputElement).value;
+
+  async function saveWithFailedRead(failure: ApiError) {
+    localStorage.setItem('kv_launcher_section', 'profile');
+    await start();
+    api.me.update.mockResolvedValueOnce(made);
+    api.me.get.mockRejectedValue(failure);
+    fireEvent.change(screen.getByLabelText('Nickname'), { target: { value: 'Nova' } });
+    fireEvent.click(screen.getByRole('radio', { name: 'Dusk' }));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Save profile' })));
+    await flush();
+    expect(api.me.get).toHaveBeenCalledTimes(2);
+  }
+
+  // [case, the failed read after the save]
+  it.each<[string, ApiError]>([
+    ['a 500', new ApiError(500, 'internal', 'x')],
+    ['a 429', new ApiError(429, 'rate_limited', 'Slow down', undefined, 30)],
+    ['no connection', unreachable()],
+  ])('%s: the saved account shows everywhere, also after leaving the profile', async (_, failure) => {
+    await saveWithFailedRead(failure);
+    expect(screen.getByText('Profile saved. It is available on the website and in the launcher.')).toBeTruthy();
+    expect([sideName(), heroName(), nickname(), heroAccent()]).toEqual(['Nova', 'Nova', 'Nova', 'violet']);
+    fireEvent.keyDown(window, { key: '1', ctrlKey: true });
+    await flush();
+    fireEvent.keyDown(window, { key: '6', ctrlKey: true });
+    await flush();
+    expect([sideName(), heroName(), nickname(), heroAccent()]).toEqual(['Nova', 'Nova', 'Nova', 'violet']);
+  });
+
+  it('the next save is worked out against the saved account, which is read again a minute later', async () => {
+    vi.useFakeTimers();
+    await saveWithFailedRead(new ApiError(500, 'internal', 'x'));
+    api.me.update.mockResolvedValueOnce({ ...made, displayName: 'Nova Next' });
+    fireEvent.change(screen.getByLabelText('Nickname'), { target: { value: 'Nova Next' } });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Save profile' })));
+    await flush();
+    expect(api.me.update).toHaveBeenLastCalledWith({ displayName: 'Nova Next' });
+    expect([sideName(), heroAccent()]).toEqual(['Nova Next', 'violet']);
+
+    const reads = api.me.get.mock.calls.length;
+    api.me.get.mockResolvedValue({ ...made, displayName: 'Nova Web' });
+    await act(async () => void vi.advanceTimersByTime(60_000));
+    await flush();
+    expect(api.me.get).toHaveBeenCalledTimes(reads + 1);
+    expect([sideName(), heroName()]).toEqual(['Nova Web', 'Nova Web']);
+    // read well, it is no longer read again
+    await act(async () => void vi.advanceTimersByTime(120_000));
+    expect(api.me.get).toHaveBeenCalledTimes(reads + 1);
+  });
+
+  it('a read started before the save and answered after it does not bring the old account back', async () => {
+    const { result } = renderHook(() => useAccountSession({ onSignedOut: () => {}, resetPayments: () => {} }));
+    await flush();
+    let answerOld!: () => void;
+    api.me.get.mockImplementationOnce(() => new Promise((resolve) => (answerOld = () => resolve(userFixture))));
+    let read!: Promise<unknown>;
+    act(() => void (read = result.current.refresh()));
+    await flush();
+    act(() => result.current.adoptAccount(made));
+    await act(async () => {
+      answerOld();
+      await read;
+    });
+    expect(result.current.user).toBe(made);
   });
 });
 

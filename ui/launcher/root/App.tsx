@@ -56,6 +56,7 @@ export function App() {
     signIn: account.signIn,
     signOut: account.signOut,
     refresh: account.refresh,
+    adoptAccount: account.adoptAccount,
     signingIn: account.signingIn,
     signingOut: account.signingOut,
     retrying: account.retrying,

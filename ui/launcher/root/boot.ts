@@ -36,6 +36,8 @@ export interface AccountState {
   storeUnreadable: boolean;
   // the last boot got an account record it could not read: the platform answered, but not with an account
   accountUnreadable: boolean;
+  // the account on screen could not be read again (a refused or failed read): it is read again later
+  stale: boolean;
   guest: boolean;
 }
 
@@ -46,6 +48,7 @@ export const signedOutAccount: AccountState = {
   bootError: '',
   storeUnreadable: false,
   accountUnreadable: false,
+  stale: false,
   guest: false,
 };
 
@@ -72,6 +75,7 @@ export function applyBootOutcome(state: AccountState, outcome: BootOutcome, text
         bootError: texts.nativeErrorText(outcome.error),
         storeUnreadable: true,
         accountUnreadable: false,
+        stale: false,
       };
     case 'user':
       return { ...signedOutAccount, user: outcome.user, hasToken: true };
@@ -89,6 +93,8 @@ export function applyBootOutcome(state: AccountState, outcome: BootOutcome, text
         bootError: offline ? '' : texts.errorText(outcome.error),
         storeUnreadable: false,
         accountUnreadable,
+        // no connection has retries of its own; a gate's retry is the user's
+        stale: !offline && !accountUnreadable && state.user !== null,
       };
     }
   }

@@ -37,6 +37,7 @@ describe('boot', () => {
     bootError: '',
     storeUnreadable: false,
     accountUnreadable: false,
+    stale: false,
     guest: true,
   };
   it.each<[string, AccountState, BootOutcome, AccountState]>([
@@ -57,6 +58,7 @@ describe('boot', () => {
         bootError: '',
         storeUnreadable: false,
         accountUnreadable: false,
+        stale: false,
         guest: false,
       },
     ],
@@ -83,7 +85,19 @@ describe('boot', () => {
       'another failure keeps the account and shows its text',
       { ...shown, offline: true },
       { kind: 'meFailed', error: new ApiError(500, 'boom', 'Platform broke') },
-      { ...shown, bootError: 'Platform broke' },
+      { ...shown, bootError: 'Platform broke', stale: true },
+    ],
+    [
+      'a failed read with no account on screen leaves nothing to read again',
+      { ...shown, user: null },
+      { kind: 'meFailed', error: new ApiError(429, 'rate_limited', 'Slow down') },
+      { ...shown, user: null, bootError: 'Slow down' },
+    ],
+    [
+      'an account that loads again is no longer stale',
+      { ...shown, bootError: 'Platform broke', stale: true },
+      { kind: 'user', user: userFixture },
+      { ...shown, guest: false },
     ],
     [
       'a record that is not an account leaves the account for the gate, which offers a way on',

@@ -48,6 +48,7 @@ export function sessionFixture(over: Partial<UiSession> = {}): UiSession {
     signIn: done,
     signOut: done,
     refresh: async () => null,
+    adoptAccount: () => {},
     signingIn: false,
     signingOut: false,
     retrying: false,

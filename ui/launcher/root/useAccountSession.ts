@@ -34,6 +34,7 @@ export interface AccountSession extends AccountState {
   // both answer the account the boot read, or null when it read none
   boot: () => Promise<CurrentUser | null>;
   refresh: () => Promise<CurrentUser | null>;
+  adoptAccount: (user: CurrentUser) => void;
   signIn: () => Promise<void>;
   cancelSignIn: () => void;
   signOut: () => Promise<void>;
@@ -75,6 +76,13 @@ export function useAccountSession(hooks: AccountSessionHooks): AccountSession {
       setRefreshes((n) => n - 1);
     }
   }, [boot]);
+
+  // The account a write answered is the platform's account now: it shows at once, and a read started
+  // before the write (which may answer the old one) is dropped. A read after it that fails leaves it.
+  const adoptAccount = useCallback((user: CurrentUser) => {
+    bootNumber.current++;
+    setAccount((state) => applyBootOutcome(state, { kind: 'user', user }, bootTexts));
+  }, []);
 
   const signIn = useCallback(async () => {
     if (signInRunning.current) return;
@@ -138,8 +146,8 @@ export function useAccountSession(hooks: AccountSessionHooks): AccountSession {
   }, [boot]);
 
   // With a token but no platform, keep trying: every minute the window is visible, and whenever the
-  // system reports the network back.
-  useVisibleInterval(boot, OFFLINE_RETRY_MS, account.offline, true);
+  // system reports the network back. An account on screen whose last read failed is read again likewise.
+  useVisibleInterval(boot, OFFLINE_RETRY_MS, account.offline || account.stale, true);
 
   return {
     ...account,
@@ -150,6 +158,7 @@ export function useAccountSession(hooks: AccountSessionHooks): AccountSession {
     notice,
     boot,
     refresh,
+    adoptAccount,
     signIn,
     cancelSignIn,
     signOut,

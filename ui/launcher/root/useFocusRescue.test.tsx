@@ -61,4 +61,60 @@ describe('useFocusRescue', () => {
     await flushObserver();
     expect(document.activeElement).toBe(document.body);
   });
+
+  // A cart of lines, each with a link and a remove button, inside a card that stays when it empties.
+  function Cart({ lines, busy = '' }: { lines: string[]; busy?: string }) {
+    const main = useRef<HTMLElement>(null);
+    useFocusRescue(main);
+    return (
+      <main ref={main}>
+        <h1>Purchases</h1>
+        <section data-focus-list aria-label="Cart">
+          {lines.length > 0 && (
+            <ul data-focus-items>
+              {lines.map((line) => (
+                <li key={line}>
+                  <a href={`#${line}`}>{line}</a>
+                  <button type="button" className="remove" disabled={busy === line}>
+                    Remove {line}
+                  </button>
+                </li>
+              ))}
+            </ul>
+          )}
+        </section>
+      </main>
+    );
+  }
+
+  // [case, lines, the line removed, where the focus ends]
+  it.each<[string, string[], string, string]>([
+    ['a line in the middle: the next line', ['a', 'b', 'c'], 'b', 'Remove c'],
+    ['the last line: the one before', ['a', 'b', 'c'], 'c', 'Remove b'],
+    ['the only line: the cart', ['a'], 'a', 'Cart'],
+  ])('removing %s', async (_, lines, removed, expected) => {
+    const { rerender } = render(<Cart lines={lines} />);
+    const button = screen.getByRole('button', { name: `Remove ${removed}` });
+    button.focus();
+    // a web view may drop the focus of a control that turns disabled while its removal runs: the focus
+    // then waits on its line
+    act(() => button.blur());
+    rerender(<Cart lines={lines} busy={removed} />);
+    await flushObserver();
+    expect(document.activeElement).toBe(button.closest('li'));
+    rerender(<Cart lines={lines.filter((line) => line !== removed)} />);
+    await flushObserver();
+    const name = (document.activeElement as HTMLElement).getAttribute('aria-label') ?? document.activeElement?.textContent;
+    expect(name).toBe(expected);
+  });
+
+  it('finds the neighbour of a line whose earlier lines went meanwhile', async () => {
+    const { rerender } = render(<Cart lines={['a', 'b', 'c', 'd', 'e']} />);
+    screen.getByRole('button', { name: 'Remove d' }).focus();
+    rerender(<Cart lines={['c', 'd', 'e']} />);
+    await flushObserver();
+    rerender(<Cart lines={['c', 'e']} />);
+    await flushObserver();
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Remove e' }));
+  });
 });

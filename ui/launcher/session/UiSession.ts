@@ -46,6 +46,8 @@ export interface UiSession {
   signOut: () => Promise<void>;
   // reloads the account everywhere; answers the account it read, or null when it read none
   refresh: () => Promise<CurrentUser | null>;
+  // shows everywhere the account a write to it answered, as the platform now holds it
+  adoptAccount: (user: CurrentUser) => void;
   signingIn: boolean;
   signingOut: boolean;
   retrying: boolean;

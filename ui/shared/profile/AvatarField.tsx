@@ -42,6 +42,14 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, mes
     if (file) onChoose(file);
   };
 
+  // The button goes with the picture: the focus moves to its neighbour, the picture's own button, rather
+  // than falling back to the top of the page.
+  const removePicture = () => {
+    if (busy) return;
+    button.current?.focus();
+    onRemove();
+  };
+
   return (
     <div className="kv-profile-photo">
       <div>
@@ -73,7 +81,7 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, mes
         <EditorNotice id={messageId} message={message} />
       </div>
       {hasAvatar && (
-        <Button variant="ghost" size="sm" aria-disabled={busy} onClick={onRemove}>
+        <Button variant="ghost" size="sm" aria-disabled={busy} onClick={removePicture}>
           {text.remove}
         </Button>
       )}

@@ -286,6 +286,15 @@ describe('ProfileEditor', () => {
     expect(refused(saveButton())).toBe(true);
   });
 
+  it('leaves the focus on the picture button when the photo is removed, not at the top of the page', () => {
+    renderEditor({ ...user, avatarDataUrl: AVATAR });
+    const remove = screen.getByRole('button', { name: en.remove });
+    remove.focus();
+    fireEvent.click(remove);
+    expect(screen.queryByRole('button', { name: en.remove })).toBeNull();
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: en.photo }));
+  });
+
   it('brings a picture message into view and reads the same message out again as a new node', async () => {
     const seen = vi.fn();
     Element.prototype.scrollIntoView = seen;

@@ -144,7 +144,9 @@ describe('cropAvatar', () => {
       await expect(cropAvatar(file(png(800, 600)), t.fake)).resolves.toBe(webpUrl(12_000));
       expect(t.getImageData).toHaveBeenCalledWith(0, 0, 256, 256);
       expect(encode).toHaveBeenCalledTimes(1);
-      expect(encode).toHaveBeenCalledWith(t.pixels);
+      // the very pixels read back (a deep comparison of 262,144 values is what made this test slow)
+      expect(encode.mock.calls[0]).toEqual([expect.anything()]);
+      expect((encode.mock.calls[0] as unknown[])[0]).toBe(t.pixels);
       expect(t.pixels).toHaveLength(262_144);
       expect(t.picture.close).toHaveBeenCalledTimes(1);
     });
