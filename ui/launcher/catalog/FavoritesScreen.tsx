@@ -30,6 +30,7 @@ export function FavoritesScreen({ session }: FavoritesScreenProps) {
       <h1>{t('nav.favorites')}</h1>
       <p className="lead">{t('favorites.lead')}</p>
       <ResourceView
+        level={2}
         s={favorites}
         isEmpty={(list) => list.length === 0}
         empty={

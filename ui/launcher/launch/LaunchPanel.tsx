@@ -101,11 +101,11 @@ export function LaunchPanel({ srv, session }: LaunchPanelProps) {
       {isServerFull(srv) && <Notice tone="warning">{t('launch.full')}</Notice>}
       {pingable && (
         <div className="kv-row kv-between kv-small">
-          <span className="kv-muted">{t('ping.yours')}</span>
+          <p className="kv-muted kv-flush">{t('ping.yours')}</p>
           {ping === undefined ? (
-            <span className="kv-faint">{t('ping.measuring')}</span>
+            <p className="kv-faint kv-flush">{t('ping.measuring')}</p>
           ) : ping === 'unknown' ? (
-            <span className="kv-faint">{t('ping.failed')}</span>
+            <p className="kv-faint kv-flush">{t('ping.failed')}</p>
           ) : (
             <PingBadge ms={ping} />
           )}

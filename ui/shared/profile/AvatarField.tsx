@@ -56,9 +56,9 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, mes
           >
             {text.photo}
           </Button>
-          <span id={fileId} className="kv-profile-file-name">
+          <p id={fileId} className="kv-profile-file-name kv-flush">
             {fileName ?? text.noFile}
-          </span>
+          </p>
         </div>
         <input
           ref={input}

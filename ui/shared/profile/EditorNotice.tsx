@@ -20,12 +20,16 @@ export function EditorNotice({ id, message }: { id?: string; message: EditorMess
     if (message) region.current?.scrollIntoView?.({ block: 'nearest' });
   }, [message]);
   return (
-    <div ref={region} id={id} role="status" aria-live="polite">
-      {message && (
-        <Notice key={serialOf(message)} tone={message.tone}>
-          {message.text}
-        </Notice>
-      )}
+    <div ref={region} role="status" aria-live="polite">
+      {/* A control is described by this inner box, not by the region: the web view drops a description
+          that points at a status region. */}
+      <div id={id}>
+        {message && (
+          <Notice key={serialOf(message)} tone={message.tone}>
+            {message.text}
+          </Notice>
+        )}
+      </div>
     </div>
   );
 }

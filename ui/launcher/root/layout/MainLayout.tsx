@@ -4,6 +4,7 @@ import type { CatalogFilters } from '../../catalog/catalogFilters';
 import { inApp } from '../../bridge/inApp';
 import { useLocale } from '../../locale/useLocale';
 import type { Route, UiSession } from '../../session/UiSession';
+import { navSections } from '../navSections';
 import { ScreenBoundary } from '../ScreenBoundary';
 import { ScreenSwitch } from '../ScreenSwitch';
 import type { AccountSession } from '../useAccountSession';
@@ -21,6 +22,11 @@ export interface MainLayoutProps {
   filters: CatalogFilters;
   setFilters: Dispatch<SetStateAction<CatalogFilters>>;
 }
+
+const sectionLabel = (route: Route) => {
+  const name = route.name === 'server' ? 'catalog' : route.name;
+  return navSections.find((row) => row.route.name === name)?.label ?? 'nav.catalog';
+};
 
 const routeKey = (route: Route) => (route.name === 'server' ? `server/${route.slug}` : route.name);
 
@@ -51,8 +57,9 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
           />
           {/* Only the screen scrolls: the banners above it stay in view whatever its scroll position. The
               scrolling area takes the keyboard focus itself, for a screen with nothing focusable to
-              scroll by (the items list). */}
-          <div className="main-scroll" tabIndex={0}>
+              scroll by (the items list); being a Tab stop, it is a region named after the section shown, as
+              the sidebar marks it current. */}
+          <div className="main-scroll" tabIndex={0} role="region" aria-label={t(sectionLabel(route))}>
             <Fragment key={screenKey}>
               <ScreenBoundary key={routeKey(route)}>
                 <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
