@@ -80,7 +80,7 @@ export function CatalogScreen({ session, filters, setFilters }: CatalogScreenPro
       )}
       {saved ? (
         <>
-          <div className="catalog-notice" role="status" aria-live="polite" aria-atomic="true">
+          <div className="catalog-notice" role="status" aria-live="polite">
             <Notice tone="warning" title={t('catalog.saved.title')}>
               {t('catalog.saved.body', { when: relative(saved.at) })}
             </Notice>

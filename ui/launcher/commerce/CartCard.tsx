@@ -40,13 +40,13 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
     return (
       // the line's texts are paragraphs: the web view's accessibility tree leaves out text boxes in a row
       <li key={item.productId} className="kv-row kv-between shop-line">
-        <p className="kv-flush">
+        <p>
           {item.product.title}
           {item.product.serverName && <span className="kv-faint"> · {item.product.serverName}</span>}
           {item.quantity > 1 && <span className="kv-faint"> × {item.quantity}</span>}
         </p>
         <div className="kv-row shop-line-end">
-          <p className="kv-flush">{money(item.lineTotalCents, item.product.currency)}</p>
+          <p>{money(item.lineTotalCents, item.product.currency)}</p>
           <button
             type="button"
             className="kv-icon-btn"

@@ -22,14 +22,14 @@ export function ItemsScreen() {
       <li key={item.id} className="kv-card kv-card-tight kv-row kv-between shop-item">
         {/* paragraphs, which the web view's accessibility tree keeps in a flex column */}
         <div className="kv-stack">
-          <p className="kv-flush">
+          <p>
             <strong>{item.title}</strong>
           </p>
-          <p className="kv-faint kv-flush">
+          <p className="kv-faint">
             {item.serverName ?? t('items.allServers')} ·{' '}
             {item.expiresAt ? t('items.until', { date: date(item.expiresAt, true) }) : t('common.permanent')}
           </p>
-          {problem && <p className="shop-item-problem kv-flush">{t(deliveryErrorKey(problem))}</p>}
+          {problem && <p className="shop-item-problem">{t(deliveryErrorKey(problem))}</p>}
         </div>
         <StatusLabelBadge table={entitlementStatusLabels} status={item.status} />
       </li>

@@ -100,12 +100,12 @@ export function LaunchPanel({ srv, session }: LaunchPanelProps) {
       {det && <ReadinessList det={det} gameId={srv.gameId} />}
       {isServerFull(srv) && <Notice tone="warning">{t('launch.full')}</Notice>}
       {pingable && (
-        <div className="kv-row kv-between kv-small">
-          <p className="kv-muted kv-flush">{t('ping.yours')}</p>
+        <div className="kv-row kv-between kv-small launch-ping">
+          <p className="kv-muted">{t('ping.yours')}</p>
           {ping === undefined ? (
-            <p className="kv-faint kv-flush">{t('ping.measuring')}</p>
+            <p className="kv-faint">{t('ping.measuring')}</p>
           ) : ping === 'unknown' ? (
-            <p className="kv-faint kv-flush">{t('ping.failed')}</p>
+            <p className="kv-faint">{t('ping.failed')}</p>
           ) : (
             <PingBadge ms={ping} />
           )}

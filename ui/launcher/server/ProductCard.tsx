@@ -29,20 +29,20 @@ export function ProductCard({ product, offered, inCart, busy, onAdd }: ProductCa
       <div className="product-text">
         {/* the card's lines are paragraphs: the web view's accessibility tree leaves out text boxes laid
             out in a grid or a row */}
-        <p className="kv-row kv-gap-8 kv-flush">
+        <p className="kv-row kv-gap-8">
           <strong lang={langAttr(product.lang)}>{product.title}</strong>
           <LangBadge lang={product.lang} />
         </p>
-        <p className="kv-faint kv-small kv-flush">
+        <p className="kv-faint kv-small">
           {product.durationDays !== null ? tn('products.days', product.durationDays) : t('common.permanent')}
           {linked}
         </p>
         {offered && !product.available && product.unavailableReason && (
-          <p className="kv-fine kv-flush">{product.unavailableReason}</p>
+          <p className="kv-fine">{product.unavailableReason}</p>
         )}
       </div>
       <div className="product-buy">
-        <p className="kv-price kv-flush">{price}</p>
+        <p className="kv-price">{price}</p>
         {offered && (
           <Button
             size="sm"

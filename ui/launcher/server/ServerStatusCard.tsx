@@ -27,7 +27,7 @@ export function ServerStatusCard({ srv, reload, refreshing }: ServerStatusCardPr
         <Notice tone="warning">{t('server.staleNotice', { when: relative(status.checkedAt) })}</Notice>
       )}
       <div className="server-figures">
-        <p className="kv-flush">
+        <p>
           <strong className="server-players">{playersText(figure, ui('server.example'))}</strong>
           <span className="kv-faint">{t('server.ofPlayers', { max: figure.max ?? '—' })}</span>
         </p>

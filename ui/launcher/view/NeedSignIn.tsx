@@ -15,36 +15,26 @@ export interface NeedSignInProps {
   session: Pick<UiSession, 'hasToken' | 'refresh' | 'retrying' | 'signIn' | 'signingIn'>;
 }
 
+// The panel stands for the whole screen, so its title is the screen's h1.
 export function NeedSignIn({ session }: NeedSignInProps) {
   const { t } = useLocale();
-  if (session.hasToken) {
-    return (
-      <StatePanel
-        icon="lock"
-        level={1}
-        title={t('needSignIn.offline.title')}
-        action={
-          <Button loading={session.retrying} onClick={() => void session.refresh()}>
-            {t('common.retry')}
-          </Button>
-        }
-      >
-        {t('needSignIn.offline.body')}
-      </StatePanel>
-    );
-  }
+  const stored = session.hasToken;
   return (
     <StatePanel
       icon="lock"
       level={1}
-      title={t('needSignIn.title')}
+      title={t(stored ? 'needSignIn.offline.title' : 'needSignIn.title')}
       action={
-        <Button loading={session.signingIn} disabled={!inApp} onClick={() => void session.signIn()}>
-          {t('common.signInBrowser')}
+        <Button
+          loading={stored ? session.retrying : session.signingIn}
+          disabled={!stored && !inApp}
+          onClick={() => void (stored ? session.refresh() : session.signIn())}
+        >
+          {t(stored ? 'common.retry' : 'common.signInBrowser')}
         </Button>
       }
     >
-      {t('needSignIn.body')}
+      {t(stored ? 'needSignIn.offline.body' : 'needSignIn.body')}
     </StatePanel>
   );
 }

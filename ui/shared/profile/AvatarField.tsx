@@ -56,7 +56,7 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, mes
           >
             {text.photo}
           </Button>
-          <p id={fileId} className="kv-profile-file-name kv-flush">
+          <p id={fileId} className="kv-profile-file-name">
             {fileName ?? text.noFile}
           </p>
         </div>

@@ -95,7 +95,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
               <label className="kv-label" htmlFor={bioId}>
                 {text.bio}
               </label>
-              <p className="kv-faint kv-flush">
+              <p className="kv-faint">
                 {values.bio.length}/{BIO_MAX}
               </p>
             </div>
@@ -117,7 +117,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
             text={text}
           />
           <div className="kv-profile-actions">
-            <p className="kv-faint kv-flush">{status}</p>
+            <p className="kv-faint">{status}</p>
             <div className="kv-row">
               <Button variant="ghost" aria-disabled={busy || !dirty} onClick={editor.reset}>
                 {text.reset}

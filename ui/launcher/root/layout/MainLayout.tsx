@@ -4,7 +4,6 @@ import type { CatalogFilters } from '../../catalog/catalogFilters';
 import { inApp } from '../../bridge/inApp';
 import { useLocale } from '../../locale/useLocale';
 import type { Route, UiSession } from '../../session/UiSession';
-import { navSections } from '../navSections';
 import { ScreenBoundary } from '../ScreenBoundary';
 import { ScreenSwitch } from '../ScreenSwitch';
 import type { AccountSession } from '../useAccountSession';
@@ -22,11 +21,6 @@ export interface MainLayoutProps {
   filters: CatalogFilters;
   setFilters: Dispatch<SetStateAction<CatalogFilters>>;
 }
-
-const sectionLabel = (route: Route) => {
-  const name = route.name === 'server' ? 'catalog' : route.name;
-  return navSections.find((row) => row.route.name === name)?.label ?? 'nav.catalog';
-};
 
 const routeKey = (route: Route) => (route.name === 'server' ? `server/${route.slug}` : route.name);
 
@@ -59,7 +53,7 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
               scrolling area takes the keyboard focus itself, for a screen with nothing focusable to
               scroll by (the items list); being a Tab stop, it is a region named after the section shown, as
               the sidebar marks it current. */}
-          <div className="main-scroll" tabIndex={0} role="region" aria-label={t(sectionLabel(route))}>
+          <div className="main-scroll" tabIndex={0} role="region" aria-label={t(`nav.${route.name === 'server' ? 'catalog' : route.name}`)}>
             <Fragment key={screenKey}>
               <ScreenBoundary key={routeKey(route)}>
                 <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />

@@ -53,7 +53,7 @@ export function SidebarFoot({ session, route }: SidebarFootProps) {
         </Button>
       )}
       {/* a paragraph: the web view's accessibility tree leaves out text boxes laid out in a flex column */}
-      <p className="side-maker kv-flush">{MAKER_LINE}</p>
+      <p className="side-maker">{MAKER_LINE}</p>
     </div>
   );
 }

@@ -13,11 +13,11 @@ export function UpdateCard({ updater }: { updater: UpdaterState }) {
     <div className="kv-card side-update" role="status">
       {/* paragraphs, which the web view's accessibility tree keeps inside a flex column */}
       <div className="side-update-copy">
-        <p className="kv-flush">
+        <p>
           <strong>{available}</strong>
         </p>
-        <p className="kv-flush">{t('update.restartNote')}</p>
-        {updater.installError !== '' && <p className="side-update-error kv-flush">{updater.installError}</p>}
+        <p>{t('update.restartNote')}</p>
+        {updater.installError !== '' && <p className="side-update-error">{updater.installError}</p>}
       </div>
       <Button
         variant="secondary"
