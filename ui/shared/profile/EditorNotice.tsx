@@ -21,15 +21,13 @@ export function EditorNotice({ id, message }: { id?: string; message: EditorMess
   }, [message]);
   return (
     <div ref={region} role="status" aria-live="polite">
-      {/* A control is described by this inner box, not by the region: the web view drops a description
-          that points at a status region. */}
-      <div id={id}>
-        {message && (
-          <Notice key={serialOf(message)} tone={message.tone}>
-            {message.text}
-          </Notice>
-        )}
-      </div>
+      {/* A control is described by the message's own text, not by a box that holds the notice: the web
+          view leaves out of a description whatever lies inside a status, alert or note. */}
+      {message && (
+        <Notice key={serialOf(message)} tone={message.tone}>
+          <span id={id}>{message.text}</span>
+        </Notice>
+      )}
     </div>
   );
 }

@@ -153,14 +153,16 @@ describe('ProfileEditor', () => {
   const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent;
   // whichever message shows, wherever it shows
   const message = () => [...document.querySelectorAll('[aria-live="polite"]')].map((region) => region.textContent).join('');
-  // the live region holding what a control is described by: an element inside the region, never the
-  // region itself, whose description the web view would drop
+  // the live region holding what a control is described by: the message's own text inside the region,
+  // never a box that holds a region or a notice, whose text the web view leaves out of a description
+  const ROLES = '[role=status], [role=alert], [role=note]';
   const describing = (control: HTMLElement) =>
     [...document.querySelectorAll('[aria-live="polite"]')].find((region) =>
       control
         .getAttribute('aria-describedby')
         ?.split(' ')
-        .some((id) => id !== region.id && region.querySelector(`[id="${id}"]`) !== null),
+        .map((id) => region.querySelector(`[id="${id}"]`))
+        .some((text) => text !== null && !text.matches(ROLES) && text.querySelector(ROLES) === null),
     );
 
   function renderEditor(me: CurrentUser = user, over: Partial<Parameters<typeof ProfileEditor>[0]> = {}) {
