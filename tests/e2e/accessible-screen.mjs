@@ -36,6 +36,8 @@ export function readAccessibleScreen(home, display, heading, seconds = 20) {
 // Figures are not compared: a relative time or a ping moves on between the page's reading and the tree's.
 // The check is whether a text has an object at all; a number in its place still shows it has.
 const folded = (text) => text.toLowerCase().replace(/\d+([.,]\d+)*/g, '#');
+// a description joins its blocks (the items of a list) with no blank between them
+const unspaced = (text) => folded(text).replace(/\s+/g, '');
 
 // What the tree lacks of the page ({texts: [{text, what}], controls: [{what, name, description}]}):
 // a text no object of the tree holds (as its name, its description or its own text, where that text is
@@ -59,7 +61,7 @@ export function accessibleScreenFaults(shown, read) {
     }
     const named = read.nodes.filter((node, i) => names[i].includes(folded(name)));
     if (named.length === 0) faults.push(`no object is named "${name}" (${what})`);
-    else if (description && !named.some((node) => folded(node.description).includes(folded(description)))) {
+    else if (description && !named.some((node) => unspaced(node.description).includes(unspaced(description)))) {
       faults.push(`"${name}" is not described by "${description}" (${what}; described by ${JSON.stringify(named.map((node) => node.description))})`);
     }
   }

@@ -9,7 +9,9 @@
 // banner that just changed cannot be seen, or a message of the profile editor cannot be seen or is not
 // beside the control it concerns (scenarios/layout-checks.js); and when a card of the catalog or the
 // favourites, as the screen opens, has its link, a button or a text missing or unnamed in the window's
-// accessibility tree (accessible-cards.mjs).
+// accessibility tree (accessible-cards.mjs); and, in English at 900 x 600 and 1920 x 1080, when a text or
+// control in view in any state has no object of its own, no name or not its description in that tree
+// (accessible-screen.mjs).
 //
 //   node tests/e2e/layout-sweep.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
 //
