@@ -123,12 +123,13 @@ describe.each(['uk', 'en', 'es'] as const)('axe-core in %s', (locale) => {
     await scan(page, 'catalog with no results', findings);
     await search.fill('');
     await card.waitFor();
-    for (const [keys, screen] of [['Control+3', 'favourites'], ['Control+5', 'purchases']]) {
-      await page.keyboard.press(keys);
+    // through the sidebar: the search field keeps the section shortcuts to itself
+    for (const section of ['nav.favorites', 'nav.purchases'] as const) {
+      await page.locator('aside nav button', { hasText: t(section) }).click();
       await heading('needSignIn.title');
-      await scan(page, `${screen} as a guest`, findings);
+      await scan(page, `${t(section)} as a guest`, findings);
     }
-    await page.keyboard.press('Control+1');
+    await page.locator('aside nav button', { hasText: t('nav.catalog') }).click();
     await card.waitFor();
     await serverPage();
     await scan(page, 'server page as a guest', findings);
