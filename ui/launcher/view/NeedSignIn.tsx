@@ -15,26 +15,36 @@ export interface NeedSignInProps {
   session: Pick<UiSession, 'hasToken' | 'refresh' | 'retrying' | 'signIn' | 'signingIn'>;
 }
 
-// The panel stands for the whole screen, so its title is the screen's h1.
 export function NeedSignIn({ session }: NeedSignInProps) {
   const { t } = useLocale();
-  const stored = session.hasToken;
+  if (session.hasToken) {
+    return (
+      <StatePanel
+        icon="lock"
+        level={1}
+        title={t('needSignIn.offline.title')}
+        action={
+          <Button loading={session.retrying} onClick={() => void session.refresh()}>
+            {t('common.retry')}
+          </Button>
+        }
+      >
+        {t('needSignIn.offline.body')}
+      </StatePanel>
+    );
+  }
   return (
     <StatePanel
       icon="lock"
       level={1}
-      title={t(stored ? 'needSignIn.offline.title' : 'needSignIn.title')}
+      title={t('needSignIn.title')}
       action={
-        <Button
-          loading={stored ? session.retrying : session.signingIn}
-          disabled={!stored && !inApp}
-          onClick={() => void (stored ? session.refresh() : session.signIn())}
-        >
-          {t(stored ? 'common.retry' : 'common.signInBrowser')}
+        <Button loading={session.signingIn} disabled={!inApp} onClick={() => void session.signIn()}>
+          {t('common.signInBrowser')}
         </Button>
       }
     >
-      {t(stored ? 'needSignIn.offline.body' : 'needSignIn.body')}
+      {t('needSignIn.body')}
     </StatePanel>
   );
 }

@@ -53,13 +53,13 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
               scrolling area takes the keyboard focus itself, for a screen with nothing focusable to
               scroll by (the items list); being a Tab stop, it is a region named after the section shown, as
               the sidebar marks it current. */}
-          <div className="main-scroll" tabIndex={0} role="region" aria-label={t(`nav.${route.name === 'server' ? 'catalog' : route.name}`)}>
+          <section className="main-scroll" tabIndex={0} aria-label={t(`nav.${route.name === 'server' ? 'catalog' : route.name}`)}>
             <Fragment key={screenKey}>
               <ScreenBoundary key={routeKey(route)}>
                 <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
               </ScreenBoundary>
             </Fragment>
-          </div>
+          </section>
         </main>
       </div>
     </div>
