@@ -9,7 +9,9 @@
 // banner that just changed cannot be seen, or a message of the profile editor cannot be seen or is not
 // beside the control it concerns (scenarios/layout-checks.js); and when a card of the catalog or the
 // favourites, as the screen opens, has its link, a button or a text missing or unnamed in the window's
-// accessibility tree (accessible-cards.mjs).
+// accessibility tree (accessible-cards.mjs); and, in English at 900 x 600 and 1920 x 1080, when a text or
+// control in view in any state has no object of its own, no name or not its description in that tree
+// (accessible-screen.mjs).
 //
 //   node tests/e2e/layout-sweep.mjs --build <dev build dir> --port <the build's stand-in port> [--shots <dir>]
 //
@@ -25,6 +27,7 @@ import path from 'node:path';
 import { startPlatform } from '../../tools/dev-platform/platform.mjs';
 import { products } from '../../tools/dev-platform/data/products.mjs';
 import { accessibleCardFaults, readAccessibleCards } from './accessible-cards.mjs';
+import { accessibleScreenFaults, readAccessibleScreen } from './accessible-screen.mjs';
 import { launcherTexts, profileEditorTexts } from './launcher-texts.mjs';
 import { settleAsAPerson } from './purchases-road.mjs';
 import { createTally, installOpener, installSteam, keyringWrapper, roadArguments, startStep, windowId } from './road-kit.mjs';
@@ -47,6 +50,44 @@ const SIZES = [
   { name: '900x600', width: 900, height: 600 },
   { name: '1920x1080', width: 1920, height: 1080 },
 ];
+// The whole screen read as a screen reader gets it, in every state: in one language at two sizes.
+// Its language's start has more time: each reading of the tree takes a few seconds on a loaded machine.
+const READ_SCREENS = { locale: 'en', sizes: ['900x600', '1920x1080'], guardMs: 900_000 };
+// How long the tree may take to catch up with the page before what it lacks is a fault.
+const TREE_CATCH_UP_MS = 20_000;
+
+// A screen reader on the whole state: every text and control the page shows (sent along) is in the
+// window's accessibility tree, named. The tree follows the page a moment later, so a reading that lacks
+// something is taken again until it holds everything or the time is up. The page may send itself again
+// when it changed while it was read; the last comparison is reported once it says it held still.
+function readScreenAsks(report, home, display) {
+  let last = null;
+  return {
+    readScreen: ({ where, heading, texts, controls }) => {
+      const deadline = Date.now() + TREE_CATCH_UP_MS;
+      let read;
+      let faults;
+      do {
+        read = readAccessibleScreen(home, display, heading, Math.max(1, Math.ceil((deadline - Date.now()) / 1000)));
+        faults = read.error ? [] : accessibleScreenFaults({ texts, controls }, read);
+      } while (!read.error && faults.length > 0 && Date.now() < deadline);
+      last = { where, read, faults, texts: texts.length, controls: controls.length };
+    },
+    screenRead: ({ where }) => {
+      if (last?.where !== where) {
+        report(`${where}: the window's whole accessibility tree was read`, false, 'no reading of this state');
+        return;
+      }
+      const { read, faults, texts, controls } = last;
+      report(`${where}: the window's whole accessibility tree can be read`, !read.error, read.error);
+      if (!read.error) {
+        report(`${where}: a screen reader gets all ${texts} texts and ${controls} controls in view`, faults.length === 0,
+          `${faults.length} faults: ${faults.slice(0, 8).join('; ')}`);
+      }
+    },
+  };
+}
+
 const title = (sku, locale) => products.find((product) => product.sku === sku).title[locale];
 
 rmSync(shotsDir, { recursive: true, force: true });
@@ -84,6 +125,7 @@ try {
           tally.report(step, `${where}: a screen reader gets every card's link, buttons and texts`, faults.length === 0,
             `${faults.length} faults: ${faults.slice(0, 4).join('; ')}`);
         },
+        ...readScreenAsks((name, ok, detail) => tally.report(step, name, ok, detail), home, display.display),
         // The person in the browser: the checkout page the launcher handed over, settled through its form.
         settle: async ({ outcome }) => {
           const checkout = () => opened().filter((uri) => uri.startsWith(`${origin}/checkout/`))[settled];
@@ -97,12 +139,13 @@ try {
       platform.scenario.signIn = null;
       const started = Date.now();
       await startStep(step, {
-        tally, display, home, wrapper, lang, guardMs, shotsDir, asks,
+        tally, display, home, wrapper, lang, guardMs: locale === READ_SCREENS.locale ? READ_SCREENS.guardMs : guardMs, shotsDir, asks,
         scenario: 'layout-sweep.js',
         context: {
           locale,
           texts: texts[locale],
           sizes: SIZES,
+          readScreens: locale === READ_SCREENS.locale ? READ_SCREENS.sizes : [],
           server: 'Velka Rust | Main',
           product: title('RUST-MAIN-STARTER', locale),
           blocked: title('MC-SURVIVAL-KNIGHT-30', locale),

@@ -24,8 +24,9 @@ const BLOCKED: Record<Locale, string> = {
 // Rules whose findings fail the test whatever their impact: two unlabelled side columns (the sidebar's
 // and the server page's) leave a screen reader two landmarks it cannot tell apart; a screen without its
 // main landmark or with content outside every landmark cannot be reached by landmark; a skipped heading
-// level makes the outline read as if a section were missing.
-const ALWAYS_FAULTS = ['landmark-unique', 'landmark-one-main', 'region', 'heading-order'];
+// level makes the outline read as if a section were missing; a screen without an h1 gives a screen reader
+// no title to jump to (and the focus after a screen change none to land on).
+const ALWAYS_FAULTS = ['landmark-unique', 'landmark-one-main', 'region', 'heading-order', 'page-has-heading-one'];
 
 // The page's own size, and the window's minimum, where the narrow layouts take over.
 const SIZES = [
@@ -80,8 +81,8 @@ async function settle(url: string, outcome: string) {
   return settleAsAPerson(url, outcome);
 }
 
-// The screens and states of the window's layout sweep (tests/e2e/scenarios/layout-sweep.js), and the
-// catalog with no results.
+// The screens and states of the window's layout sweep (tests/e2e/scenarios/layout-sweep.js), the catalog
+// with no results, and the screens that ask a guest to sign in.
 describe.each(['uk', 'en', 'es'] as const)('axe-core in %s', (locale) => {
   it('finds no serious or critical violation on any screen or state', async () => {
     const t = (key: LauncherTextKey) => launcherTexts[locale][key] as string;
@@ -121,6 +122,14 @@ describe.each(['uk', 'en', 'es'] as const)('axe-core in %s', (locale) => {
     await heading('catalog.empty.title');
     await scan(page, 'catalog with no results', findings);
     await search.fill('');
+    await card.waitFor();
+    // through the sidebar: the search field keeps the section shortcuts to itself
+    for (const section of ['nav.favorites', 'nav.purchases'] as const) {
+      await page.locator('aside nav button', { hasText: t(section) }).click();
+      await heading('needSignIn.title');
+      await scan(page, `${t(section)} as a guest`, findings);
+    }
+    await page.locator('aside nav button', { hasText: t('nav.catalog') }).click();
     await card.waitFor();
     await serverPage();
     await scan(page, 'server page as a guest', findings);

@@ -166,8 +166,13 @@ function checkMessage(where, control, notice) {
   const hidden = notice ? whyHidden(notice) : 'no message';
   check(`${where}: the message can be seen`, !hidden, hidden);
   const region = notice?.closest('[aria-live]');
+  // the description is the message's own text inside the region: the web view leaves out of a description
+  // whatever lies inside a status, alert or note
+  const roles = '[role=status], [role=alert], [role=note]';
+  const describedBy = (control?.getAttribute('aria-describedby') ?? '').split(' ').filter(Boolean).map((id) => document.getElementById(id));
   check(`${where}: the message is announced politely, and describes its control`,
-    region?.getAttribute('aria-live') === 'polite' && control?.getAttribute('aria-describedby')?.split(' ').includes(region.id),
+    region?.getAttribute('aria-live') === 'polite' && describedBy.some((element) => element && notice.contains(element) &&
+      !element.matches(roles) && !element.querySelector(roles) && element.textContent.trim() === notice.textContent.trim()),
     `region ${region?.outerHTML.slice(0, 80)}, control described by ${control?.getAttribute('aria-describedby')}`);
   const block = control?.closest(CONTROL_BLOCKS);
   const near = notice && control ? notice.getBoundingClientRect().top - control.getBoundingClientRect().bottom : Infinity;

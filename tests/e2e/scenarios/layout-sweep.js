@@ -18,6 +18,7 @@ const ctx = JSON.parse(context);
 //INCLUDE render.js
 //INCLUDE road-kit.js
 //INCLUDE layout-checks.js
+//INCLUDE accessible-screen.js
 
 const t = (key) => ctx.texts[key];
 let size = ctx.sizes[0];
@@ -103,6 +104,7 @@ const BANNER_GAP = 16;
 async function state(name) {
   await frames();
   checkLayout(where(name));
+  if (ctx.readScreens.includes(size.name)) await readScreen(where(name));
   shots++;
   await askRunner({ shot: `${ctx.locale}-${size.name}-${String(shots).padStart(2, '0')}-${name}.png` });
 }
@@ -234,7 +236,7 @@ async function asGuest() {
   await press(cardNamed(ctx.server)?.querySelector('.kv-server-title'), 'catalog-guest server title');
   await screen('server-guest', serverPageShown);
   await press(productCard()?.querySelector('button'), 'server-guest add to cart');
-  await banner('sign-in-waiting', t('signIn.waiting'));
+  await banner('sign-in-waiting', t('signIn.waiting'), { announced: true });
   await press(buttonNamed(bannerWith(t('signIn.waiting')), t('common.cancel')), 'sign-in-waiting cancel');
   const cancelled = await until(() => !bannerWith(t('signIn.waiting')), 5000);
   check(`${where('sign-in-cancelled')}: the banner goes`, cancelled);

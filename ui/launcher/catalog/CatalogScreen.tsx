@@ -80,7 +80,7 @@ export function CatalogScreen({ session, filters, setFilters }: CatalogScreenPro
       )}
       {saved ? (
         <>
-          <div className="catalog-notice">
+          <div className="catalog-notice" role="status" aria-live="polite">
             <Notice tone="warning" title={t('catalog.saved.title')}>
               {t('catalog.saved.body', { when: relative(saved.at) })}
             </Notice>
@@ -89,6 +89,7 @@ export function CatalogScreen({ session, filters, setFilters }: CatalogScreenPro
         </>
       ) : (
         <ResourceView
+          level={2}
           s={list}
           isEmpty={(servers) => servers.length === 0}
           empty={

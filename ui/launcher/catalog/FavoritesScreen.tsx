@@ -32,6 +32,7 @@ export function FavoritesScreen({ session }: FavoritesScreenProps) {
       {/* an unfavourited card leaves the focus on its neighbour, or here once none is left */}
       <div data-focus-list>
         <ResourceView
+          level={2}
           s={favorites}
           isEmpty={(list) => list.length === 0}
           empty={

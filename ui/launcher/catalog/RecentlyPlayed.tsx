@@ -19,7 +19,7 @@ export function RecentlyPlayed({ session }: RecentlyPlayedProps) {
   if (recent.length === 0) return null;
   return (
     <div className="recent">
-      <span>{t('catalog.recent')}</span>
+      <p>{t('catalog.recent')}</p>
       {recent.map((launch) => (
         <button
           key={launch.serverId}

@@ -38,14 +38,15 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
   const line = (item: CartLine) => {
     const busy = removal.busy.has(item.productId);
     return (
+      // the line's texts are paragraphs: the web view's accessibility tree leaves out text boxes in a row
       <li key={item.productId} className="kv-row kv-between shop-line">
-        <span>
+        <p>
           {item.product.title}
           {item.product.serverName && <span className="kv-faint"> · {item.product.serverName}</span>}
           {item.quantity > 1 && <span className="kv-faint"> × {item.quantity}</span>}
-        </span>
-        <span className="kv-row shop-line-end">
-          <span>{money(item.lineTotalCents, item.product.currency)}</span>
+        </p>
+        <div className="kv-row shop-line-end">
+          <p>{money(item.lineTotalCents, item.product.currency)}</p>
           <button
             type="button"
             className="kv-icon-btn"
@@ -56,7 +57,7 @@ export function CartCard({ session, cart, removal, checkout }: CartCardProps) {
           >
             <Icon name="x" size={16} />
           </button>
-        </span>
+        </div>
       </li>
     );
   };

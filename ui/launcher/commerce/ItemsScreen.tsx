@@ -20,13 +20,16 @@ export function ItemsScreen() {
     const problem = deliveryProblem(item);
     return (
       <li key={item.id} className="kv-card kv-card-tight kv-row kv-between shop-item">
+        {/* paragraphs, which the web view's accessibility tree keeps in a flex column */}
         <div className="kv-stack">
-          <strong>{item.title}</strong>
-          <span className="kv-faint">
+          <p>
+            <strong>{item.title}</strong>
+          </p>
+          <p className="kv-faint">
             {item.serverName ?? t('items.allServers')} ·{' '}
             {item.expiresAt ? t('items.until', { date: date(item.expiresAt, true) }) : t('common.permanent')}
-          </span>
-          {problem && <span className="shop-item-problem">{t(deliveryErrorKey(problem))}</span>}
+          </p>
+          {problem && <p className="shop-item-problem">{t(deliveryErrorKey(problem))}</p>}
         </div>
         <StatusLabelBadge table={entitlementStatusLabels} status={item.status} />
       </li>
@@ -40,6 +43,7 @@ export function ItemsScreen() {
         <p className="lead">{t('items.lead')}</p>
       </div>
       <ResourceView
+        level={2}
         s={items}
         isEmpty={(data) => data.length === 0}
         empty={<StatePanel icon="gift" level={2} title={t('items.empty')} />}

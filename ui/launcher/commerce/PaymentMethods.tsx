@@ -41,9 +41,10 @@ export function PaymentMethods({ methods, value, onChange, disabled = false }: P
         ))}
       </div>
       {value === 'crypto' && (
-        <div className="pay-method-note" id={noteId}>
+        <div className="pay-method-note">
           <Notice tone="info">
-            <ul>
+            {/* the list itself describes the method: the web view leaves out what lies inside a note */}
+            <ul id={noteId}>
               {cryptoNotes.map((key) => (
                 <li key={key}>{t(key)}</li>
               ))}

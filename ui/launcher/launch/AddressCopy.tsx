@@ -1,5 +1,5 @@
 import './launch.css';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { Button } from '../../shared/kit/Button';
 import { Notice } from '../../shared/kit/Notice';
 import { useLocale } from '../locale/useLocale';
@@ -10,6 +10,7 @@ const COPIED_MS = 1_500;
 // A server address to type in by hand, with a copy button that confirms for a moment.
 export function AddressCopy({ address }: { address: string }) {
   const { t } = useLocale();
+  const addressId = useId();
   const [copied, setCopied] = useState(false);
   const [failed, setFailed] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
@@ -32,8 +33,17 @@ export function AddressCopy({ address }: { address: string }) {
   return (
     <>
       <div className="server-address">
-        <span className="kv-mono">{address}</span>
-        <Button variant="ghost" size="sm" icon={copied ? 'check' : 'copy'} onClick={() => void copy()}>
+        {/* a paragraph, which the web view's accessibility tree keeps in a row; it also tells what Copy copies */}
+        <p id={addressId} className="kv-mono">
+          {address}
+        </p>
+        <Button
+          variant="ghost"
+          size="sm"
+          icon={copied ? 'check' : 'copy'}
+          aria-describedby={addressId}
+          onClick={() => void copy()}
+        >
           {t(copied ? 'common.copied' : 'common.copy')}
         </Button>
         <span className="kv-visually-hidden" aria-live="polite">

@@ -100,12 +100,12 @@ export function LaunchPanel({ srv, session }: LaunchPanelProps) {
       {det && <ReadinessList det={det} gameId={srv.gameId} />}
       {isServerFull(srv) && <Notice tone="warning">{t('launch.full')}</Notice>}
       {pingable && (
-        <div className="kv-row kv-between kv-small">
-          <span className="kv-muted">{t('ping.yours')}</span>
+        <div className="kv-row kv-between kv-small launch-ping">
+          <p className="kv-muted">{t('ping.yours')}</p>
           {ping === undefined ? (
-            <span className="kv-faint">{t('ping.measuring')}</span>
+            <p className="kv-faint">{t('ping.measuring')}</p>
           ) : ping === 'unknown' ? (
-            <span className="kv-faint">{t('ping.failed')}</span>
+            <p className="kv-faint">{t('ping.failed')}</p>
           ) : (
             <PingBadge ms={ping} />
           )}

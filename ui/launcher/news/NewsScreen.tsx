@@ -85,6 +85,7 @@ export function NewsScreen({ session }: NewsScreenProps) {
         </>
       ) : (
         <ResourceView
+          level={2}
           s={news}
           isEmpty={(items) => items.length === 0}
           empty={<StatePanel icon="news" level={2} title={t('news.empty')} />}

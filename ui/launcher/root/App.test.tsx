@@ -74,6 +74,8 @@ describe('gates', () => {
     native.appInfo.mockResolvedValue({ configError: 'Bad origin', configDetail: 'api: not https' });
     await start();
     expect(screen.getByRole('alert').textContent).toContain('api: not https');
+    // a heading, for a screen reader and for a wait on the first screen through the accessibility tree
+    expect(heading()).toBe("The launcher can't run.");
     expect(screen.queryByRole('navigation')).toBeNull();
   });
 
@@ -112,8 +114,11 @@ describe('gates', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Continue without an account' }));
     await flush();
     expect(heading()).toBe('Servers');
-    fireEvent.click(screen.getByRole('button', { name: 'Favorites (sign-in required)' }));
-    expect(screen.getByRole('heading', { name: 'Sign-in required' })).toBeTruthy();
+    // each account section's panel is the screen's title
+    for (const section of ['Favorites', 'Purchases', 'My items', 'Profile']) {
+      fireEvent.click(screen.getByRole('button', { name: `${section} (sign-in required)` }));
+      expect(heading()).toBe('Sign-in required');
+    }
     expect(within(document.querySelector('.side-foot') as HTMLElement).getByRole('button', { name: 'Sign in' })).toBeTruthy();
     expect(api.me.get).not.toHaveBeenCalled();
   });

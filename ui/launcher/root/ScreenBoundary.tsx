@@ -22,6 +22,7 @@ export class ScreenBoundary extends Component<{ children?: ReactNode }, ScreenBo
     return (
       <StatePanel
         kind="error"
+        level={1}
         title={ui('state.error.title')}
         action={
           <Button variant="secondary" onClick={() => this.setState({ failed: false })}>

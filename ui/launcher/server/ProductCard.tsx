@@ -23,23 +23,26 @@ export function ProductCard({ product, offered, inCart, busy, onAdd }: ProductCa
         ? t('products.needMinecraft')
         : '';
   const label = t(inCart ? 'products.inCart' : 'products.addToCart');
+  const price = money(product.priceCents, 'EUR');
   return (
     <div className="kv-card kv-card-tight product-card">
       <div className="product-text">
-        <div className="kv-row kv-gap-8">
+        {/* the card's lines are paragraphs: the web view's accessibility tree leaves out text boxes laid
+            out in a grid or a row */}
+        <p className="kv-row kv-gap-8">
           <strong lang={langAttr(product.lang)}>{product.title}</strong>
           <LangBadge lang={product.lang} />
-        </div>
-        <div className="kv-faint kv-small">
+        </p>
+        <p className="kv-faint kv-small">
           {product.durationDays !== null ? tn('products.days', product.durationDays) : t('common.permanent')}
           {linked}
-        </div>
+        </p>
         {offered && !product.available && product.unavailableReason && (
-          <div className="kv-fine">{product.unavailableReason}</div>
+          <p className="kv-fine">{product.unavailableReason}</p>
         )}
       </div>
       <div className="product-buy">
-        <span className="kv-price">{money(product.priceCents, 'EUR')}</span>
+        <p className="kv-price">{price}</p>
         {offered && (
           <Button
             size="sm"
@@ -47,8 +50,8 @@ export function ProductCard({ product, offered, inCart, busy, onAdd }: ProductCa
             loading={busy}
             disabled={!product.available || !inApp}
             onClick={() => onAdd(product.id)}
-            // every card has this button: its name carries the product's
-            aria-label={`${label}: ${product.title}`}
+            // every card has this button: its name carries the product's, and its price
+            aria-label={`${label}: ${product.title}, ${price}`}
           >
             {label}
           </Button>

@@ -31,8 +31,9 @@ export function ServerPage({ slug, session }: ServerPageProps) {
       >
         {t('common.back')}
       </Button>
-      {server.data === null && <h1 className="kv-visually-hidden">{t('server.loadingTitle')}</h1>}
-      <ResourceView s={server} skeleton={<Skeleton height={360} radius={18} />}>
+      {/* while loading, the focus target; a failed load's panel is the page's heading instead */}
+      {server.data === null && server.error === null && <h1 className="kv-visually-hidden">{t('server.loadingTitle')}</h1>}
+      <ResourceView s={server} level={1} skeleton={<Skeleton height={360} radius={18} />}>
         {(srv) => (
           <ServerDetailView srv={srv} session={session} reload={server.reload} refreshing={server.loading} />
         )}

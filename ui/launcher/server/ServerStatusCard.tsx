@@ -27,10 +27,10 @@ export function ServerStatusCard({ srv, reload, refreshing }: ServerStatusCardPr
         <Notice tone="warning">{t('server.staleNotice', { when: relative(status.checkedAt) })}</Notice>
       )}
       <div className="server-figures">
-        <div>
+        <p>
           <strong className="server-players">{playersText(figure, ui('server.example'))}</strong>
           <span className="kv-faint">{t('server.ofPlayers', { max: figure.max ?? '—' })}</span>
-        </div>
+        </p>
         <Button variant="ghost" size="sm" className="server-refresh" loading={refreshing} onClick={() => void reload()}>
           {t('common.refresh')}
         </Button>

@@ -23,21 +23,21 @@ export function WipeDetails({ srv }: { srv: WipeSource & Pick<ServerDetail, 'lan
   const info = wipeTimes(srv);
   return (
     <>
-      {srv.wipe?.description && <span className="wipe-line" lang={langAttr(srv.lang)}>{srv.wipe.description}</span>}
+      {srv.wipe?.description && <p className="wipe-line" lang={langAttr(srv.lang)}>{srv.wipe.description}</p>}
       {info?.lastAt && (
-        <span className="wipe-line">
+        <p className="wipe-line">
           {t('server.lastWipe')}: {relative(info.lastAt)}
           <span className="wipe-source kv-faint">{ui('server.wipeFromServer')}</span>
-        </span>
+        </p>
       )}
       {info?.nextAt && (
-        <span className="wipe-line">
+        <p className="wipe-line">
           {ui('server.wipeNextOnly', { when: formatWipeTime(info.nextAt, locale) })}
           {info.nextForced && ` (${ui('server.wipeForced')})`}
           <span className="wipe-source kv-faint">
             {ui(info.nextSource === 'manual' ? 'server.wipeManual' : 'server.wipeFromSchedule')}
           </span>
-        </span>
+        </p>
       )}
     </>
   );

@@ -92,6 +92,18 @@ describe('server page', () => {
     expect(back).toHaveBeenCalledTimes(1);
   });
 
+  it('titles the page "Loading server" only while it loads, and a failed load by its error panel', async () => {
+    let fail: (error: unknown) => void = () => {};
+    api.servers.get.mockReturnValue(new Promise((_, reject) => (fail = reject)));
+    render(<ServerPage slug="velka-rust-main" session={sessionFixture(offered)} />);
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Loading server');
+    await act(async () => fail(new ApiError(0, 'network', 'x')));
+    const [title, ...more] = screen.getAllByRole('heading', { level: 1 });
+    expect(more).toEqual([]);
+    expect(title.textContent).toBe('Service temporarily unavailable');
+    expect(title.closest('.kv-state')).toBeTruthy();
+  });
+
   it('fetches the server again for another account', async () => {
     const srv = detailFixture();
     const view = await open(srv, sessionFixture({ me: null, hasToken: false }));
@@ -198,16 +210,16 @@ describe('server store', () => {
     const go = vi.fn();
     api.shop.setItem.mockResolvedValue({});
     await open(detailFixture(), sessionFixture({ ...offered, go }));
-    // each card's button is named by its product
-    fireEvent.click(addButton('Add to cart: VIP for 30 days'));
+    // each card's button is named by its product and its price
+    fireEvent.click(addButton('Add to cart: VIP for 30 days, €4.99'));
     fireEvent.click(addButton());
     expect(api.shop.setItem.mock.calls).toEqual([['p-vip', 1]]);
     await flush();
-    expect(screen.getByRole('button', { name: 'In cart: VIP for 30 days' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'In cart: VIP for 30 days, €4.99' })).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Go to cart' }));
     expect(go).toHaveBeenCalledWith({ name: 'purchases' });
     // a second add sends the same request again
-    fireEvent.click(screen.getByRole('button', { name: 'In cart: VIP for 30 days' }));
+    fireEvent.click(screen.getByRole('button', { name: 'In cart: VIP for 30 days, €4.99' }));
     expect(api.shop.setItem.mock.calls).toEqual([['p-vip', 1], ['p-vip', 1]]);
   });
 

@@ -21,6 +21,7 @@ export function NeedSignIn({ session }: NeedSignInProps) {
     return (
       <StatePanel
         icon="lock"
+        level={1}
         title={t('needSignIn.offline.title')}
         action={
           <Button loading={session.retrying} onClick={() => void session.refresh()}>
@@ -35,6 +36,7 @@ export function NeedSignIn({ session }: NeedSignInProps) {
   return (
     <StatePanel
       icon="lock"
+      level={1}
       title={t('needSignIn.title')}
       action={
         <Button loading={session.signingIn} disabled={!inApp} onClick={() => void session.signIn()}>

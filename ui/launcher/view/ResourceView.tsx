@@ -14,11 +14,21 @@ export interface ResourceViewProps<T> {
   isEmpty?: (data: T) => boolean;
   skeleton?: ReactNode;
   unavailableAction?: ReactNode;
+  // the level of a panel's heading: one below the heading the view sits under (1 where there is none)
+  level?: 1 | 2 | 3;
 }
 
 // Turns a resource's state into a placeholder, an error or unavailable panel, a stale-data warning, an
 // empty panel or the content.
-export function ResourceView<T>({ s, children, empty, isEmpty, skeleton, unavailableAction }: ResourceViewProps<T>) {
+export function ResourceView<T>({
+  s,
+  children,
+  empty,
+  isEmpty,
+  skeleton,
+  unavailableAction,
+  level = 3,
+}: ResourceViewProps<T>) {
   const { t, ui } = useLocale();
 
   if (s.loading && s.data === null) {
@@ -49,6 +59,7 @@ export function ResourceView<T>({ s, children, empty, isEmpty, skeleton, unavail
     return (
       <StatePanel
         kind={unavailable ? 'unavailable' : 'error'}
+        level={level}
         title={ui(unavailable ? 'state.unavailable.title' : 'state.error.title')}
         action={action}
       >
@@ -67,7 +78,7 @@ export function ResourceView<T>({ s, children, empty, isEmpty, skeleton, unavail
           <Notice tone="warning">{t('view.stale')}</Notice>
         </div>
       )}
-      {isEmpty?.(data) ? (empty ?? <StatePanel title={ui('state.empty')} />) : children(data)}
+      {isEmpty?.(data) ? (empty ?? <StatePanel level={level} title={ui('state.empty')} />) : children(data)}
     </>
   );
 }

@@ -204,8 +204,9 @@ describe('ResourceView', () => {
     ['weird', "Couldn't load", 'Something went wrong.'],
   ])('shows %s without data as a panel with retry', (error, title, text) => {
     const s = stateOf<string>({ error });
-    render(<ResourceView s={s}>{() => 'content'}</ResourceView>);
-    expect(screen.getByRole('heading').textContent).toBe(title);
+    // under a screen's h1, the panel's title is an h2
+    render(<ResourceView s={s} level={2}>{() => 'content'}</ResourceView>);
+    expect(screen.getByRole('heading', { level: 2 }).textContent).toBe(title);
     expect(screen.getByText(text)).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
     expect(s.reload).toHaveBeenCalledTimes(1);

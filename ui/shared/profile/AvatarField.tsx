@@ -64,9 +64,9 @@ export function AvatarField({ hasAvatar, fileName, busy, onChoose, onRemove, mes
           >
             {text.photo}
           </Button>
-          <span id={fileId} className="kv-profile-file-name">
+          <p id={fileId} className="kv-profile-file-name">
             {fileName ?? text.noFile}
-          </span>
+          </p>
         </div>
         <input
           ref={input}

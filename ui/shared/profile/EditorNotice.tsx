@@ -20,10 +20,12 @@ export function EditorNotice({ id, message }: { id?: string; message: EditorMess
     if (message) region.current?.scrollIntoView?.({ block: 'nearest' });
   }, [message]);
   return (
-    <div ref={region} id={id} role="status" aria-live="polite">
+    <div ref={region} role="status" aria-live="polite">
+      {/* A control is described by the message's own text, not by a box that holds the notice: the web
+          view leaves out of a description whatever lies inside a status, alert or note. */}
       {message && (
         <Notice key={serialOf(message)} tone={message.tone}>
-          {message.text}
+          <span id={id}>{message.text}</span>
         </Notice>
       )}
     </div>

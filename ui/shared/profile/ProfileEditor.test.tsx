@@ -153,10 +153,16 @@ describe('ProfileEditor', () => {
   const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent;
   // whichever message shows, wherever it shows
   const message = () => [...document.querySelectorAll('[aria-live="polite"]')].map((region) => region.textContent).join('');
-  // the live region a control is described by
+  // the live region holding what a control is described by: the message's own text inside the region,
+  // never a box that holds a region or a notice, whose text the web view leaves out of a description
+  const ROLES = '[role=status], [role=alert], [role=note]';
   const describing = (control: HTMLElement) =>
     [...document.querySelectorAll('[aria-live="polite"]')].find((region) =>
-      control.getAttribute('aria-describedby')?.split(' ').includes(region.id),
+      control
+        .getAttribute('aria-describedby')
+        ?.split(' ')
+        .map((id) => region.querySelector(`[id="${id}"]`))
+        .some((text) => text !== null && !text.matches(ROLES) && text.querySelector(ROLES) === null),
     );
 
   function renderEditor(me: CurrentUser = user, over: Partial<Parameters<typeof ProfileEditor>[0]> = {}) {
@@ -303,10 +309,10 @@ describe('ProfileEditor', () => {
       await choose(picture('image/gif'));
       const region = describing(screen.getByRole('button', { name: en.photo }))!;
       expect(seen.mock.contexts).toEqual([region]);
-      const first = region.firstElementChild;
+      const first = region.querySelector('.kv-notice');
       await choose(picture('image/gif'));
       expect(region.textContent).toBe(en.photoInvalid);
-      expect(region.firstElementChild).not.toBe(first);
+      expect(region.querySelector('.kv-notice')).not.toBe(first);
       expect(seen.mock.contexts).toEqual([region, region]);
     } finally {
       delete (Element.prototype as Partial<Element>).scrollIntoView;

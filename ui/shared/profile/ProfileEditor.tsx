@@ -95,9 +95,9 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
               <label className="kv-label" htmlFor={bioId}>
                 {text.bio}
               </label>
-              <span className="kv-faint">
+              <p className="kv-faint">
                 {values.bio.length}/{BIO_MAX}
-              </span>
+              </p>
             </div>
             <textarea
               id={bioId}
@@ -117,7 +117,7 @@ export function ProfileEditor({ locale, ...options }: ProfileEditorProps) {
             text={text}
           />
           <div className="kv-profile-actions">
-            <span className="kv-faint">{status}</span>
+            <p className="kv-faint">{status}</p>
             <div className="kv-row">
               <Button variant="ghost" aria-disabled={busy || !dirty} onClick={editor.reset}>
                 {text.reset}

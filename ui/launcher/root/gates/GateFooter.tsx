@@ -4,7 +4,7 @@ import { GATE_FOOTER_LINE } from '../credits';
 export function GateFooter() {
   return (
     <div className="gate-footer">
-      <span className="kv-faint">{GATE_FOOTER_LINE}</span>
+      <p className="kv-faint">{GATE_FOOTER_LINE}</p>
       <LanguageSelect />
     </div>
   );

@@ -2,6 +2,7 @@ import { useLayoutEffect, useRef } from 'react';
 import { Button } from '../../../shared/kit/Button';
 import { Notice } from '../../../shared/kit/Notice';
 import { useLocale } from '../../locale/useLocale';
+import { LiveRegion } from '../../view/LiveRegion';
 import { focusInView } from '../focusScreen';
 
 // Shown while the browser sign-in is open; cancelling stops the wait.
@@ -20,7 +21,9 @@ export function SignInWaiting({ onCancel }: { onCancel: () => void }) {
   }, []);
   return (
     <div className="banner-row" ref={row}>
-      <Notice tone="info">{t('signIn.waiting')}</Notice>
+      <LiveRegion>
+        <Notice tone="info">{t('signIn.waiting')}</Notice>
+      </LiveRegion>
       <Button variant="ghost" size="sm" onClick={onCancel}>
         {t('common.cancel')}
       </Button>

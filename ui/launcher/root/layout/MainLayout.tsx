@@ -51,14 +51,15 @@ export function MainLayout({ mainRef, session, route, account, screenKey, filter
           />
           {/* Only the screen scrolls: the banners above it stay in view whatever its scroll position. The
               scrolling area takes the keyboard focus itself, for a screen with nothing focusable to
-              scroll by (the items list). */}
-          <div className="main-scroll" tabIndex={0}>
+              scroll by (the items list); being a Tab stop, it is a region named after the section shown, as
+              the sidebar marks it current. */}
+          <section className="main-scroll" tabIndex={0} aria-label={t(`nav.${route.name === 'server' ? 'catalog' : route.name}`)}>
             <Fragment key={screenKey}>
               <ScreenBoundary key={routeKey(route)}>
                 <ScreenSwitch route={route} session={session} filters={filters} setFilters={setFilters} />
               </ScreenBoundary>
             </Fragment>
-          </div>
+          </section>
         </main>
       </div>
     </div>

@@ -52,7 +52,8 @@ export function SidebarFoot({ session, route }: SidebarFootProps) {
           {t('common.signIn')}
         </Button>
       )}
-      <span className="side-maker">{MAKER_LINE}</span>
+      {/* a paragraph: the web view's accessibility tree leaves out text boxes laid out in a flex column */}
+      <p className="side-maker">{MAKER_LINE}</p>
     </div>
   );
 }

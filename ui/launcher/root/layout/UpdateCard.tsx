@@ -11,10 +11,13 @@ export function UpdateCard({ updater }: { updater: UpdaterState }) {
   const label = [t('update.install'), available, updater.installError].filter((part) => part !== '').join('. ');
   return (
     <div className="kv-card side-update" role="status">
+      {/* paragraphs, which the web view's accessibility tree keeps inside a flex column */}
       <div className="side-update-copy">
-        <strong>{available}</strong>
-        <span>{t('update.restartNote')}</span>
-        {updater.installError !== '' && <span className="side-update-error">{updater.installError}</span>}
+        <p>
+          <strong>{available}</strong>
+        </p>
+        <p>{t('update.restartNote')}</p>
+        {updater.installError !== '' && <p className="side-update-error">{updater.installError}</p>}
       </div>
       <Button
         variant="secondary"
