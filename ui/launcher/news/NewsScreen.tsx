@@ -78,7 +78,7 @@ export function NewsScreen({ session }: NewsScreenProps) {
       </div>
       {saved ? (
         <>
-          <div className="news-saved">
+          <div className="news-saved" role="status" aria-live="polite">
             <Notice tone="info">{t('news.saved', { when: relative(saved.at) })}</Notice>
           </div>
           {renderList(saved.items)}

@@ -160,7 +160,8 @@ describe('the saved copy', () => {
     await flush();
     await flush();
     expect(screen.getByText('Title saved')).toBeTruthy();
-    expect(screen.getByText(/No connection: showing saved news/)).toBeTruthy();
+    // announced when it appears, as the other notices are
+    expect(screen.getByRole('status').textContent).toMatch(/No connection: showing saved news/);
 
     api.news.list.mockResolvedValue([item('fresh')]);
     await act(async () => void window.dispatchEvent(new Event('online')));
