@@ -1,5 +1,6 @@
 #include "net/http_engine.hpp"
 
+#include "net/connection_traffic.hpp"
 #include "net/curl_global.hpp"
 #include "net/curl_socket.hpp"
 
@@ -52,16 +53,37 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         int sends = 0;  // times libcurl was about to send the request
         bool repeat_refused = false;
         bool reused = false;   // the first send went out on a pooled connection
-        bool replied = false;  // some of the reply has arrived
+        bool replied = false;  // libcurl handed over some of the reply
         bool resent = false;   // this is the request's second sending
+        // The pooled connection that an idempotent request first went out on, and what had come in on it
+        // by then: any later payload is the server's answer, however little of it libcurl made out.
+        struct SentOn {
+            curl_socket_t handle = CURL_SOCKET_BAD;
+            SocketIdentity identity;
+            std::uint32_t received_before = 0;  // segments with payload
+            bool closed = false;
+            bool answered = false;  // counted as the connection closed
+        };
+        std::optional<SentOn> sent_on;
         std::array<char, CURL_ERROR_SIZE> error{};
+
+        // Whether the server may have answered the first sending: libcurl read some of a reply, or payload
+        // came in on the connection after the request went out (a status line cut short is never handed
+        // over). A connection that cannot be told counts as answered.
+        bool may_have_answered() const {
+            if (replied || !sent_on) return true;
+            if (sent_on->closed) return sent_on->answered;
+            if (identity_of(sent_on->handle) != sent_on->identity) return true;
+            const auto received = data_segments_received(sent_on->handle);
+            return !received || *received != sent_on->received_before;
+        }
 
         // Whether the request may go out once more after its connection failed: a pooled connection
         // that the server closed just as the request went out (it kept the connection alive, then
         // timed it out) is the one failure where the server is known not to have answered, and only an
         // idempotent request may be sent twice when it may have acted on the first.
         bool may_resend() const {
-            return !resent && reused && !replied && is_idempotent(transfer->request.method);
+            return !resent && reused && is_idempotent(transfer->request.method) && !may_have_answered();
         }
     };
 
@@ -102,7 +124,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     std::uint64_t timer_generation = 0;
     // libcurl asked for its time-outs to run at once: done before the current call returns to asio.
     bool timeout_due = false;
+    // The watches on the sockets libcurl waits for, by the number libcurl knows each by.
     std::unordered_map<curl_socket_t, std::shared_ptr<CurlSocket>> sockets;
+    // The sockets of connections opened for libcurl and not yet closed at its request.
+    std::unordered_map<curl_socket_t, SocketIdentity> connection_sockets;
     std::unordered_map<HttpTransfer*, std::unique_ptr<Active>> active;
     std::vector<CURL*> idle_easy;
     // Transfers whose waiters are to be woken when the current pass ends.
@@ -157,6 +182,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
             }
             collect_finished();
         } while (timeout_due);
+        drop_stale_watches();
     }
 
     // ---- libcurl's sockets and timer on asio
@@ -166,28 +192,51 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     }
 
     int watch(curl_socket_t handle, int what) {
-        const auto found = sockets.find(handle);
-        if (what == CURL_POLL_REMOVE) {
-            if (found == sockets.end()) return 0;
-            found->second->wanted = CURL_POLL_NONE;
-            if (!found->second->owned()) {
-                found->second->close();
-                sockets.erase(found);
-            }
-            return 0;
+        auto found = sockets.find(handle);
+        // A watch that libcurl no longer wants goes (a later wait gets a new one); so does one whose
+        // number now names another socket: libcurl closed the watched one by itself.
+        if (found != sockets.end() && (what == CURL_POLL_REMOVE || !found->second->is_current())) {
+            found->second->release();
+            sockets.erase(found);
+            found = sockets.end();
         }
+        if (what == CURL_POLL_REMOVE) return 0;
         std::shared_ptr<CurlSocket> socket;
         if (found != sockets.end()) {
             socket = found->second;
         } else {
             std::error_code error;
-            socket = CurlSocket::adopt(executor, handle, error);
+            socket = CurlSocket::watch(executor, handle, error);
             if (!socket) return -1;
             sockets.emplace(handle, socket);
         }
         socket->wanted = what;
         arm(socket);
         return 0;
+    }
+
+    // Lets go of the watch under a number, if any. Only the watch's own duplicate closes.
+    void forget_watch(curl_socket_t handle) {
+        const auto found = sockets.find(handle);
+        if (found == sockets.end()) return;
+        found->second->release();
+        sockets.erase(found);
+    }
+
+    // libcurl 7.88 closes a socket whose connection was still being made by itself, without the close
+    // callback, when the request's time runs out: its watch would keep the socket alive through the
+    // duplicate, and the event loop busy with a wait that may never end. After every call into libcurl.
+    void drop_stale_watches() {
+        for (auto it = sockets.begin(); it != sockets.end();) {
+            if (it->second->is_current()) {
+                ++it;
+                continue;
+            }
+            it->second->release();
+            it = sockets.erase(it);
+        }
+        std::erase_if(connection_sockets,
+                      [](const auto& entry) { return identity_of(entry.first) != entry.second; });
     }
 
     // Starts the waits that libcurl wants and that are not pending yet. asio's reactor checks the
@@ -217,6 +266,13 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         (readable ? socket->waiting_to_read : socket->waiting_to_write) = false;
         if (error == asio::error::operation_aborted) return;
         if ((socket->wanted & (readable ? CURL_POLL_IN : CURL_POLL_OUT)) == 0) return;
+        // The readiness of a socket that libcurl closed by itself is nobody's: its number may name
+        // another socket by now.
+        const auto current = sockets.find(socket->handle());
+        if (current == sockets.end() || current->second != socket || !socket->is_current()) {
+            drop_stale_watches();
+            return;
+        }
         int events = readable ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
         if (error) events |= CURL_CSELECT_ERR;
         int running = 0;
@@ -231,22 +287,50 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     static curl_socket_t on_open_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
         auto& self = *static_cast<Impl*>(user);
         if (purpose != CURLSOCKTYPE_IPCXN || address->socktype != SOCK_STREAM) return CURL_SOCKET_BAD;
-        std::error_code error;
-        auto socket = CurlSocket::open(self.executor, address->family, address->protocol, error);
-        if (!socket) return CURL_SOCKET_BAD;
-        auto& slot = self.sockets[socket->handle()];
-        if (slot) slot->close();  // a duplicate watch left behind under a number libcurl reused
-        slot = socket;
-        return socket->handle();
+        const curl_socket_t handle = open_connection_socket(address->family, address->protocol);
+        if (handle == CURL_SOCKET_BAD) return CURL_SOCKET_BAD;
+        // The number was free, so a watch still under it was left behind by a socket that libcurl
+        // closed by itself: it is let go of, and the new socket is not touched.
+        self.forget_watch(handle);
+        if (const auto identity = identity_of(handle)) self.connection_sockets[handle] = *identity;
+        return handle;
     }
 
+    // The one place where a socket of libcurl's is closed: at libcurl's request.
     static int on_close_socket(void* user, curl_socket_t handle) {
         auto& self = *static_cast<Impl*>(user);
-        const auto found = self.sockets.find(handle);
-        if (found == self.sockets.end() || !found->second->owned()) return 0;
-        found->second->close();
-        self.sockets.erase(found);
+        self.forget_watch(handle);
+        self.connection_sockets.erase(handle);
+        self.count_before_close(handle);
+        close_connection_socket(handle);
         return 0;
+    }
+
+    // Whether a reply began on the connection of a request that went out on it, counted before it
+    // closes: libcurl closes it before it decides on sending the request again.
+    void count_before_close(curl_socket_t handle) {
+        const auto identity = identity_of(handle);
+        for (auto& [key, entry] : active) {
+            auto& sent = entry->sent_on;
+            if (!sent || sent->closed || sent->handle != handle || identity != sent->identity) continue;
+            const auto received = data_segments_received(handle);
+            sent->closed = true;
+            sent->answered = !received || *received != sent->received_before;
+        }
+    }
+
+    // Finds the pooled connection that the request goes out on and counts what came in on it so far.
+    void note_connection(Active& entry, std::string_view local_ip, int local_port, std::string_view peer_ip,
+                         int peer_port) {
+        for (const auto& [handle, identity] : connection_sockets) {
+            if (!joins(handle, local_ip, local_port, peer_ip, peer_port)) continue;
+            const auto received = data_segments_received(handle);
+            if (received && identity_of(handle) == identity) {
+                entry.sent_on =
+                    Active::SentOn{.handle = handle, .identity = identity, .received_before = *received};
+            }
+            return;
+        }
     }
 
     static int on_timer(CURLM*, long timeout_ms, void* user) {
@@ -405,12 +489,15 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     // connection the pool gives next. One repeat goes ahead when it may (Active::may_resend) and libcurl
     // made a connection for it; any other is refused, and finish() sends the request once more itself
     // on a fresh connection when it may.
-    static int on_before_send(void* user, char*, char*, int, int) {
+    static int on_before_send(void* user, char* peer_ip, char* local_ip, int peer_port, int local_port) {
         auto& entry = *static_cast<Active*>(user);
         long connects = 0;
         if (curl_easy_getinfo(entry.easy, CURLINFO_NUM_CONNECTS, &connects) != CURLE_OK) connects = -1;
         if (++entry.sends == 1) {
             entry.reused = connects == 0;
+            if (entry.reused && is_idempotent(entry.transfer->request.method)) {
+                entry.engine->note_connection(entry, local_ip, local_port, peer_ip, peer_port);
+            }
             return CURL_PREREQFUNC_OK;
         }
         if (entry.may_resend() && connects > 0) {
@@ -527,9 +614,12 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
             // failure of the network, and nobody waits for the outcome any more.
             if (!transfer.abandoned) {
                 if (entry.repeat_refused) {
-                    transfer.failure = TransportError(TransportErrorKind::sending_request,
-                                                      "the connection closed before any reply; the request "
-                                                      "is not sent again");
+                    transfer.failure = TransportError(
+                        TransportErrorKind::sending_request,
+                        entry.sent_on && entry.sent_on->answered
+                            ? "the connection closed in the middle of the reply's head; the request is not "
+                              "sent again"
+                            : "the connection closed before any reply; the request is not sent again");
                 } else if (code != CURLE_OK) {
                     transfer.failure = classify(code, entry.head_published, entry.error.data());
                 } else if (!entry.head_published) {
@@ -564,8 +654,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         curl_multi_cleanup(multi);
         multi = nullptr;
         connect_to.reset();
-        for (auto& [handle, socket] : sockets) socket->close();
+        // What is still watched was closed by libcurl by itself: only the watches' own duplicates close.
+        for (auto& [handle, socket] : sockets) socket->release();
         sockets.clear();
+        connection_sockets.clear();
         // The context may go away after this: no asio object of ours may outlive the stop.
         timer.reset();
     }

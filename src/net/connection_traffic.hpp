@@ -1,0 +1,23 @@
+#pragma once
+// What the kernel knows of one of libcurl's TCP connections: which addresses it joins, and how many
+// segments with payload have come in on it. libcurl says nothing of a reply that ends before its first whole
+// line, so this is how the HTTP client tells a connection the server closed without answering from one it
+// closed in the middle of an answer.
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace velka::net {
+
+// Whether the socket joins these addresses, given as libcurl reports a connection's (numeric text).
+bool joins(curl_socket_t handle, std::string_view local_ip, int local_port, std::string_view peer_ip,
+           int peer_port);
+
+// Segments carrying payload that the socket has received so far; none when it is no TCP socket. The
+// kernel's count of bytes received would not do: the peer's FIN counts as one.
+std::optional<std::uint32_t> data_segments_received(curl_socket_t handle);
+
+}  // namespace velka::net
