@@ -182,7 +182,6 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
             }
             collect_finished();
         } while (timeout_due);
-        drop_stale_watches();
     }
 
     // ---- libcurl's sockets and timer on asio
@@ -193,8 +192,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
 
     int watch(curl_socket_t handle, int what) {
         auto found = sockets.find(handle);
-        // A watch that libcurl no longer wants goes (a later wait gets a new one); so does one whose
-        // number now names another socket: libcurl closed the watched one by itself.
+        // A watch that libcurl no longer wants goes (a later wait gets a new one). When a request's time
+        // runs out while its connection is being made, libcurl 7.88 closes that socket by itself and
+        // only then says so: the number may be another's by now, and only the watch's duplicate closes.
+        // A watch found under a number that names another socket was left behind the same way.
         if (found != sockets.end() && (what == CURL_POLL_REMOVE || !found->second->is_current())) {
             found->second->release();
             sockets.erase(found);
@@ -221,22 +222,6 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         if (found == sockets.end()) return;
         found->second->release();
         sockets.erase(found);
-    }
-
-    // libcurl 7.88 closes a socket whose connection was still being made by itself, without the close
-    // callback, when the request's time runs out: its watch would keep the socket alive through the
-    // duplicate, and the event loop busy with a wait that may never end. After every call into libcurl.
-    void drop_stale_watches() {
-        for (auto it = sockets.begin(); it != sockets.end();) {
-            if (it->second->is_current()) {
-                ++it;
-                continue;
-            }
-            it->second->release();
-            it = sockets.erase(it);
-        }
-        std::erase_if(connection_sockets,
-                      [](const auto& entry) { return identity_of(entry.first) != entry.second; });
     }
 
     // Starts the waits that libcurl wants and that are not pending yet. asio's reactor checks the
@@ -266,13 +251,6 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         (readable ? socket->waiting_to_read : socket->waiting_to_write) = false;
         if (error == asio::error::operation_aborted) return;
         if ((socket->wanted & (readable ? CURL_POLL_IN : CURL_POLL_OUT)) == 0) return;
-        // The readiness of a socket that libcurl closed by itself is nobody's: its number may name
-        // another socket by now.
-        const auto current = sockets.find(socket->handle());
-        if (current == sockets.end() || current->second != socket || !socket->is_current()) {
-            drop_stale_watches();
-            return;
-        }
         int events = readable ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
         if (error) events |= CURL_CSELECT_ERR;
         int running = 0;

@@ -9,12 +9,11 @@
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <latch>
@@ -98,16 +97,14 @@ TEST(HttpSocketOwnership, AFileOpenedAfterAConnectTimedOutOutlivesTheClient) {
 
         expect_timed_out(run_on(rt, fetch(*client, never_answered(c, listener))));
         // New descriptors take the lowest free numbers: the timed-out socket's among them.
-        std::vector<std::array<int, 2>> pipes(4);
-        for (auto& ends : pipes) ASSERT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
+        std::vector<int> files;
+        for (int i = 0; i < 8; ++i) files.push_back(::memfd_create("opened-after-the-time-out", MFD_CLOEXEC));
         client.reset();
 
-        for (const auto& ends : pipes) {
-            EXPECT_EQ(::write(ends[1], "x", 1), 1) << std::strerror(errno);
-            char got = 0;
-            EXPECT_EQ(::read(ends[0], &got, 1), 1) << std::strerror(errno);
-            ::close(ends[0]);
-            ::close(ends[1]);
+        for (const int file : files) {
+            ASSERT_GE(file, 0);
+            EXPECT_EQ(::write(file, "x", 1), 1) << "descriptor " << file << ": " << std::strerror(errno);
+            ::close(file);
         }
     }
 }
@@ -145,10 +142,12 @@ TEST(HttpSocketOwnership, ManyClientsAtOnceEndEveryRequestAndIdle) {
             asio::co_spawn(
                 context,
                 [&]() -> asio::awaitable<void> {
+                    // Half of them open a socket after the time-out, the others nothing more.
+                    if (i % 4 < 2) outcome.answered = co_await fetch(client, get(server.url("/ok")));
                     const auto began = std::chrono::steady_clock::now();
                     outcome.never = co_await fetch(client, get(listener.url("/never")));
                     outcome.took = std::chrono::steady_clock::now() - began;
-                    outcome.answered = co_await fetch(client, get(server.url("/ok")));
+                    if (i % 4 >= 2) outcome.answered = co_await fetch(client, get(server.url("/ok")));
                 },
                 asio::detached);
             // Returns early only when nothing is left to do.
