@@ -1,8 +1,10 @@
 #pragma once
 // What the kernel knows of one of libcurl's TCP connections: which addresses it joins, and how many
-// segments with payload have come in on it. libcurl says nothing of a reply that ends before its first whole
-// line, so this is how the HTTP client tells a connection the server closed without answering from one it
-// closed in the middle of an answer.
+// segments with payload have come in on it. libcurl says nothing of a reply that ends before its first
+// whole line, so this is how the HTTP client tells a connection the server closed without answering
+// from one it closed in the middle of an answer. Over TLS every record counts, a close_notify alert too:
+// a pooled HTTPS connection whose server says goodbye just after the request went out counts as
+// answered, and the request fails instead of going out a second time.
 
 #include <curl/curl.h>
 
