@@ -43,12 +43,11 @@ std::optional<Endpoint> end_of(curl_socket_t handle, Query query) {
 
 }  // namespace
 
-bool joins(curl_socket_t handle, std::string_view local_ip, int local_port, std::string_view peer_ip,
-           int peer_port) {
+std::optional<ConnectionEnds> ends_of(curl_socket_t handle) {
     const auto local = end_of(handle, ::getsockname);
-    if (!local || local->port != local_port || local->ip != local_ip) return false;
     const auto peer = end_of(handle, ::getpeername);
-    return peer && peer->port == peer_port && peer->ip == peer_ip;
+    if (!local || !peer) return std::nullopt;
+    return ConnectionEnds{local->ip, local->port, peer->ip, peer->port};
 }
 
 std::optional<std::uint32_t> data_segments_received(curl_socket_t handle) {

@@ -10,13 +10,20 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
 
 namespace velka::net {
 
-// Whether the socket joins these addresses, given as libcurl reports a connection's (numeric text).
-bool joins(curl_socket_t handle, std::string_view local_ip, int local_port, std::string_view peer_ip,
-           int peer_port);
+// The addresses a connected socket joins, as libcurl reports a connection's (numeric text).
+struct ConnectionEnds {
+    std::string local_ip;
+    int local_port = 0;
+    std::string peer_ip;
+    int peer_port = 0;
+    bool operator==(const ConnectionEnds&) const = default;
+};
+// None while the socket is not connected.
+std::optional<ConnectionEnds> ends_of(curl_socket_t handle);
 
 // Segments carrying payload that the socket has received so far; none when it is no TCP socket. The
 // kernel's count of bytes received would not do: the peer's FIN counts as one.

@@ -40,6 +40,12 @@ bool CurlSocket::is_current() const {
     return identity_of(handle_) == identity_;
 }
 
+void CurlSocket::stop_waiting() {
+    std::error_code ignored;
+    duplicate_.cancel(ignored);
+    wanted = CURL_POLL_NONE;
+}
+
 void CurlSocket::release() {
     std::error_code ignored;
     duplicate_.close(ignored);

@@ -44,7 +44,8 @@ class CurlSocket {
     // the number has been given out again.
     bool is_current() const;
 
-    // Completes once the socket is readable (or writable), with operation_aborted after release().
+    // Completes once the socket is readable (or writable), with operation_aborted after stop_waiting()
+    // or release().
     template <class Handler>
     void async_wait(bool readable, Handler&& handler) {
         duplicate_.async_wait(
@@ -52,6 +53,8 @@ class CurlSocket {
             std::forward<Handler>(handler));
     }
 
+    // Ends the pending waits and wants nothing more for now; the watch stays ready for later waits.
+    void stop_waiting();
     // Stops watching: ends the pending waits and closes the duplicate. The socket itself stays as it
     // is. Idempotent.
     void release();

@@ -126,8 +126,13 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     bool timeout_due = false;
     // The watches on the sockets libcurl waits for, by the number libcurl knows each by.
     std::unordered_map<curl_socket_t, std::shared_ptr<CurlSocket>> sockets;
-    // The sockets of connections opened for libcurl and not yet closed at its request.
-    std::unordered_map<curl_socket_t, SocketIdentity> connection_sockets;
+    // The sockets of connections opened for libcurl and not yet closed at its request; their addresses
+    // once they were first needed (they stay as they are once connected).
+    struct ConnectionSocket {
+        SocketIdentity identity;
+        std::optional<ConnectionEnds> ends;
+    };
+    std::unordered_map<curl_socket_t, ConnectionSocket> connection_sockets;
     std::unordered_map<HttpTransfer*, std::unique_ptr<Active>> active;
     std::vector<CURL*> idle_easy;
     // Transfers whose waiters are to be woken when the current pass ends.
@@ -192,16 +197,20 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
 
     int watch(curl_socket_t handle, int what) {
         auto found = sockets.find(handle);
-        // A watch that libcurl no longer wants goes (a later wait gets a new one). When a request's time
-        // runs out while its connection is being made, libcurl 7.88 closes that socket by itself and
-        // only then says so: the number may be another's by now, and only the watch's duplicate closes.
-        // A watch found under a number that names another socket was left behind the same way.
-        if (found != sockets.end() && (what == CURL_POLL_REMOVE || !found->second->is_current())) {
+        // When a request's time runs out while its connection is being made, libcurl 7.88 closes that
+        // socket by itself and only then says to stop watching it: by then the number may name another
+        // socket or file, so the watch lets go of its own duplicate and never touches the number. A
+        // watch found under a number that names another socket was left behind the same way.
+        if (found != sockets.end() && !found->second->is_current()) {
             found->second->release();
             sockets.erase(found);
             found = sockets.end();
         }
-        if (what == CURL_POLL_REMOVE) return 0;
+        // A pooled connection that libcurl stops watching keeps its watch for the next request on it.
+        if (what == CURL_POLL_REMOVE) {
+            if (found != sockets.end()) found->second->stop_waiting();
+            return 0;
+        }
         std::shared_ptr<CurlSocket> socket;
         if (found != sockets.end()) {
             socket = found->second;
@@ -249,7 +258,11 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         const auto socket = watched.lock();
         if (!socket || stopped) return;
         (readable ? socket->waiting_to_read : socket->waiting_to_write) = false;
-        if (error == asio::error::operation_aborted) return;
+        if (error == asio::error::operation_aborted) {
+            // libcurl may have wanted this again since the wait was ended, while it still looked pending.
+            if (is_watched(socket)) arm(socket);
+            return;
+        }
         if ((socket->wanted & (readable ? CURL_POLL_IN : CURL_POLL_OUT)) == 0) return;
         int events = readable ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
         if (error) events |= CURL_CSELECT_ERR;
@@ -258,8 +271,12 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         settle();
         // libcurl only reports changes: a socket it still reads from needs its wait started again. Not
         // after an error, which would only come back at once; libcurl ends such a transfer itself.
-        const auto still = sockets.find(socket->handle());
-        if (!error && still != sockets.end() && still->second == socket) arm(socket);
+        if (!error && is_watched(socket)) arm(socket);
+    }
+
+    bool is_watched(const std::shared_ptr<CurlSocket>& socket) const {
+        const auto found = sockets.find(socket->handle());
+        return found != sockets.end() && found->second == socket;
     }
 
     static curl_socket_t on_open_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
@@ -270,7 +287,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         // The number was free, so a watch still under it was left behind by a socket that libcurl
         // closed by itself: it is let go of, and the new socket is not touched.
         self.forget_watch(handle);
-        if (const auto identity = identity_of(handle)) self.connection_sockets[handle] = *identity;
+        if (const auto identity = identity_of(handle))
+            self.connection_sockets[handle] = {*identity, std::nullopt};
         return handle;
     }
 
@@ -300,12 +318,13 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     // Finds the pooled connection that the request goes out on and counts what came in on it so far.
     void note_connection(Active& entry, std::string_view local_ip, int local_port, std::string_view peer_ip,
                          int peer_port) {
-        for (const auto& [handle, identity] : connection_sockets) {
-            if (!joins(handle, local_ip, local_port, peer_ip, peer_port)) continue;
-            const auto received = data_segments_received(handle);
-            if (received && identity_of(handle) == identity) {
-                entry.sent_on =
-                    Active::SentOn{.handle = handle, .identity = identity, .received_before = *received};
+        const ConnectionEnds wanted{std::string(local_ip), local_port, std::string(peer_ip), peer_port};
+        for (auto& [handle, known] : connection_sockets) {
+            if (!known.ends) known.ends = ends_of(handle);
+            if (known.ends != wanted || identity_of(handle) != known.identity) continue;
+            if (const auto received = data_segments_received(handle)) {
+                entry.sent_on = Active::SentOn{
+                    .handle = handle, .identity = known.identity, .received_before = *received};
             }
             return;
         }

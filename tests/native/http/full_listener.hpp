@@ -15,6 +15,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -51,6 +54,24 @@ class FullListener {
 
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)) + path;
+    }
+
+    // Connects to the listener that are still being made (SYN_SENT), in any process of this network
+    // namespace: only the client under test connects to it after the fillers.
+    std::size_t half_open_connects() const {
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);  // the column names
+        char wanted[16];
+        std::snprintf(wanted, sizeof wanted, ":%04X", ntohs(address_.sin_port));
+        std::size_t count = 0;
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            if (remote.size() > 5 && remote.substr(remote.size() - 5) == wanted && state == "02") ++count;
+        }
+        return count;
     }
 
   private:

@@ -79,6 +79,8 @@ TEST(HttpSocketOwnership, AfterAConnectTimedOutTheNextRequestsOnTheClientSucceed
         const auto client = make_client(settings_for(c.limit));
 
         expect_timed_out(run_on(rt, fetch(*client, never_answered(c, listener))));
+        // Nothing of the client keeps the connect going once the request has ended.
+        EXPECT_EQ(listener.half_open_connects(), 0u);
 
         for (int i = 0; i < 20; ++i) {
             const auto fetched = run_on(rt, fetch(*client, get(server.url("/after"))));
