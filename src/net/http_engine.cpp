@@ -614,8 +614,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
                     transfer.failure = TransportError(
                         TransportErrorKind::sending_request,
                         entry.sent_on && entry.sent_on->answered
-                            ? "the connection closed in the middle of the reply's head; the request is not "
-                              "sent again"
+                            ? "the connection closed after bytes came back on it; the request is not sent "
+                              "again"
                             : "the connection closed before any reply; the request is not sent again");
                 } else if (code != CURLE_OK) {
                     transfer.failure = classify(code, entry.head_published, entry.error.data());
