@@ -113,10 +113,10 @@ class CutReplyServer {
     }
 
     static bool receive(int connection, std::string& buffer) {
-        char piece[4096];
-        const auto got = ::recv(connection, piece, sizeof piece, 0);
+        char incoming[4096];
+        const auto got = ::recv(connection, incoming, sizeof incoming, 0);
         if (got <= 0) return false;
-        buffer.append(piece, static_cast<std::size_t>(got));
+        buffer.append(incoming, static_cast<std::size_t>(got));
         return true;
     }
 
