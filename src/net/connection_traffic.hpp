@@ -2,9 +2,9 @@
 // What the kernel knows of one of libcurl's TCP connections: which addresses it joins, and how many
 // segments with payload have come in on it. libcurl says nothing of a reply that ends before its first
 // whole line, so this is how the HTTP client tells a connection the server closed without answering
-// from one it closed in the middle of an answer. Over TLS every record counts, a close_notify alert too:
-// a pooled HTTPS connection whose server says goodbye just after the request went out counts as
-// answered, and the request fails instead of going out a second time.
+// from one it closed in the middle of an answer. Over TLS the segments would not do either: a server's
+// close_notify alert and a TLS 1.3 session ticket arrive as payload too, yet are no answer, so a pooled
+// HTTPS connection is judged by the records of application data it received instead (tls_records.hpp).
 
 #include <curl/curl.h>
 

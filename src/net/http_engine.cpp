@@ -3,6 +3,7 @@
 #include "net/connection_traffic.hpp"
 #include "net/curl_global.hpp"
 #include "net/curl_socket.hpp"
+#include "net/tls_records.hpp"
 
 #include <asio/error.hpp>
 #include <asio/steady_timer.hpp>
@@ -60,9 +61,18 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         struct SentOn {
             curl_socket_t handle = CURL_SOCKET_BAD;
             SocketIdentity identity;
-            std::uint32_t received_before = 0;  // segments with payload
+            // Over TLS, records of application data; else segments with payload.
+            std::shared_ptr<const TlsRecords> tls;
+            std::uint32_t received_before = 0;
             bool closed = false;
             bool answered = false;  // counted as the connection closed
+
+            // None when it cannot be told any more.
+            std::optional<std::uint32_t> received() const {
+                if (tls) return tls->application_data;
+                if (identity_of(handle) != identity) return std::nullopt;
+                return data_segments_received(handle);
+            }
         };
         std::optional<SentOn> sent_on;
         std::array<char, CURL_ERROR_SIZE> error{};
@@ -73,8 +83,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         bool may_have_answered() const {
             if (replied || !sent_on) return true;
             if (sent_on->closed) return sent_on->answered;
-            if (identity_of(sent_on->handle) != sent_on->identity) return true;
-            const auto received = data_segments_received(sent_on->handle);
+            const auto received = sent_on->received();
             return !received || *received != sent_on->received_before;
         }
 
@@ -309,22 +318,30 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         for (auto& [key, entry] : active) {
             auto& sent = entry->sent_on;
             if (!sent || sent->closed || sent->handle != handle || identity != sent->identity) continue;
-            const auto received = data_segments_received(handle);
+            const auto received = sent->received();
             sent->closed = true;
             sent->answered = !received || *received != sent->received_before;
         }
     }
 
-    // Finds the pooled connection that the request goes out on and counts what came in on it so far.
+    // Finds the pooled connection that the request goes out on and counts what came in on it so far:
+    // over TLS the records of the connection's SSL, which libcurl gives for the transfer's connection.
     void note_connection(Active& entry, std::string_view local_ip, int local_port, std::string_view peer_ip,
                          int peer_port) {
         const ConnectionEnds wanted{std::string(local_ip), local_port, std::string(peer_ip), peer_port};
         for (auto& [handle, known] : connection_sockets) {
             if (!known.ends) known.ends = ends_of(handle);
             if (known.ends != wanted || identity_of(handle) != known.identity) continue;
-            if (const auto received = data_segments_received(handle)) {
-                entry.sent_on = Active::SentOn{
-                    .handle = handle, .identity = known.identity, .received_before = *received};
+            Active::SentOn sent;
+            sent.handle = handle;
+            sent.identity = known.identity;
+            if (entry.transfer->scheme == UrlScheme::https) {
+                sent.tls = tls_records_of(entry.easy);
+                if (!sent.tls) return;
+            }
+            if (const auto received = sent.received()) {
+                sent.received_before = *received;
+                entry.sent_on = std::move(sent);
             }
             return;
         }
@@ -477,6 +494,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         set(CURLOPT_OPENSOCKETDATA, self);
         set(CURLOPT_CLOSESOCKETFUNCTION, &on_close_socket);
         set(CURLOPT_CLOSESOCKETDATA, self);
+        set(CURLOPT_SSL_CTX_FUNCTION, &count_tls_records);
         if (entry.resent) set(CURLOPT_FRESH_CONNECT, 1L);
         return result;
     }
