@@ -1,45 +1,64 @@
 #include "net/curl_socket.hpp"
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace velka::net {
 
-std::shared_ptr<CurlSocket> CurlSocket::open(const asio::any_io_executor& executor, int family, int protocol,
-                                             std::error_code& error) {
-    asio::generic::stream_protocol::socket connection(executor);
-    connection.open(asio::generic::stream_protocol(family, protocol), error);
-    if (error) return nullptr;
-    std::shared_ptr<CurlSocket> socket(new CurlSocket(connection.native_handle()));
-    socket->connection_.emplace(std::move(connection));
-    return socket;
+std::optional<SocketIdentity> identity_of(curl_socket_t handle) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) return std::nullopt;
+    return SocketIdentity{status.st_dev, status.st_ino};
 }
 
-std::shared_ptr<CurlSocket> CurlSocket::adopt(const asio::any_io_executor& executor, curl_socket_t handle,
+std::shared_ptr<CurlSocket> CurlSocket::watch(const asio::any_io_executor& executor, curl_socket_t handle,
                                               std::error_code& error) {
+    const auto identity = identity_of(handle);
+    if (!identity) {
+        error = std::error_code(errno, std::system_category());
+        return nullptr;
+    }
     const int copy = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) {
         error = std::error_code(errno, std::system_category());
         return nullptr;
     }
-    asio::posix::stream_descriptor descriptor(executor);
-    descriptor.assign(copy, error);
+    asio::posix::stream_descriptor duplicate(executor);
+    duplicate.assign(copy, error);
     if (error) {
         ::close(copy);
         return nullptr;
     }
-    std::shared_ptr<CurlSocket> socket(new CurlSocket(handle));
-    socket->duplicate_.emplace(std::move(descriptor));
-    return socket;
+    return std::shared_ptr<CurlSocket>(new CurlSocket(handle, *identity, std::move(duplicate)));
 }
 
-void CurlSocket::close() {
+bool CurlSocket::is_current() const {
+    return identity_of(handle_) == identity_;
+}
+
+void CurlSocket::stop_waiting() {
     std::error_code ignored;
-    if (connection_) connection_->close(ignored);
-    if (duplicate_) duplicate_->close(ignored);
+    duplicate_.cancel(ignored);
     wanted = CURL_POLL_NONE;
+}
+
+void CurlSocket::release() {
+    std::error_code ignored;
+    duplicate_.close(ignored);
+    wanted = CURL_POLL_NONE;
+}
+
+curl_socket_t open_connection_socket(int family, int protocol) {
+    const int handle = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, protocol);
+    return handle < 0 ? CURL_SOCKET_BAD : handle;
+}
+
+void close_connection_socket(curl_socket_t handle) {
+    ::close(handle);
 }
 
 }  // namespace velka::net

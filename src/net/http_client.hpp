@@ -21,9 +21,10 @@
 // 15 s idle), the proxy and certificate-store variables of the environment, and a total time-out from
 // the start of connecting to the end of the body, however often the request goes out (the caller's own
 // deadline likewise). A request goes out once: one of an idempotent method
-// (GET, HEAD, PUT, DELETE) may go out a second time only when the pooled connection it was to go out on
-// failed before any of its bytes were written; any other method never takes a pooled connection. A
-// connection that closes before the reply fails the request as a sending_request failure.
+// (GET, HEAD, PUT, DELETE) may go out a second time only when the pooled connection it went out on
+// closed before any byte of a reply came in (a status line cut short counts as a reply); any other method
+// never takes a pooled connection. A connection that closes before the reply's head is whole fails the
+// request as a sending_request failure.
 
 #include "core/result.hpp"
 #include "net/http_environment.hpp"

@@ -1,7 +1,9 @@
 #include "net/http_engine.hpp"
 
+#include "net/connection_traffic.hpp"
 #include "net/curl_global.hpp"
 #include "net/curl_socket.hpp"
+#include "net/tls_records.hpp"
 
 #include <asio/error.hpp>
 #include <asio/steady_timer.hpp>
@@ -52,16 +54,45 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         int sends = 0;  // times libcurl was about to send the request
         bool repeat_refused = false;
         bool reused = false;   // the first send went out on a pooled connection
-        bool replied = false;  // some of the reply has arrived
+        bool replied = false;  // libcurl handed over some of the reply
         bool resent = false;   // this is the request's second sending
+        // The pooled connection that an idempotent request first went out on, and what had come in on it
+        // by then: any later payload is the server's answer, however little of it libcurl made out.
+        struct SentOn {
+            curl_socket_t handle = CURL_SOCKET_BAD;
+            SocketIdentity identity;
+            // Over TLS, records of application data; else segments with payload.
+            std::shared_ptr<const TlsRecords> tls;
+            std::uint32_t received_before = 0;
+            bool closed = false;
+            bool answered = false;  // counted as the connection closed
+
+            // None when it cannot be told any more.
+            std::optional<std::uint32_t> received() const {
+                if (tls) return tls->application_data;
+                if (identity_of(handle) != identity) return std::nullopt;
+                return data_segments_received(handle);
+            }
+        };
+        std::optional<SentOn> sent_on;
         std::array<char, CURL_ERROR_SIZE> error{};
+
+        // Whether the server may have answered the first sending: libcurl read some of a reply, or payload
+        // came in on the connection after the request went out (a status line cut short is never handed
+        // over). A connection that cannot be told counts as answered.
+        bool may_have_answered() const {
+            if (replied || !sent_on) return true;
+            if (sent_on->closed) return sent_on->answered;
+            const auto received = sent_on->received();
+            return !received || *received != sent_on->received_before;
+        }
 
         // Whether the request may go out once more after its connection failed: a pooled connection
         // that the server closed just as the request went out (it kept the connection alive, then
         // timed it out) is the one failure where the server is known not to have answered, and only an
         // idempotent request may be sent twice when it may have acted on the first.
         bool may_resend() const {
-            return !resent && reused && !replied && is_idempotent(transfer->request.method);
+            return !resent && reused && is_idempotent(transfer->request.method) && !may_have_answered();
         }
     };
 
@@ -102,7 +133,15 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     std::uint64_t timer_generation = 0;
     // libcurl asked for its time-outs to run at once: done before the current call returns to asio.
     bool timeout_due = false;
+    // The watches on the sockets libcurl waits for, by the number libcurl knows each by.
     std::unordered_map<curl_socket_t, std::shared_ptr<CurlSocket>> sockets;
+    // The sockets of connections opened for libcurl and not yet closed at its request; their addresses
+    // once they were first needed (they stay as they are once connected).
+    struct ConnectionSocket {
+        SocketIdentity identity;
+        std::optional<ConnectionEnds> ends;
+    };
+    std::unordered_map<curl_socket_t, ConnectionSocket> connection_sockets;
     std::unordered_map<HttpTransfer*, std::unique_ptr<Active>> active;
     std::vector<CURL*> idle_easy;
     // Transfers whose waiters are to be woken when the current pass ends.
@@ -166,14 +205,19 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     }
 
     int watch(curl_socket_t handle, int what) {
-        const auto found = sockets.find(handle);
+        auto found = sockets.find(handle);
+        // When a request's time runs out while its connection is being made, libcurl 7.88 closes that
+        // socket by itself and only then says to stop watching it: by then the number may name another
+        // socket or file, so the watch lets go of its own duplicate and never touches the number. A
+        // watch found under a number that names another socket was left behind the same way.
+        if (found != sockets.end() && !found->second->is_current()) {
+            found->second->release();
+            sockets.erase(found);
+            found = sockets.end();
+        }
+        // A pooled connection that libcurl stops watching keeps its watch for the next request on it.
         if (what == CURL_POLL_REMOVE) {
-            if (found == sockets.end()) return 0;
-            found->second->wanted = CURL_POLL_NONE;
-            if (!found->second->owned()) {
-                found->second->close();
-                sockets.erase(found);
-            }
+            if (found != sockets.end()) found->second->stop_waiting();
             return 0;
         }
         std::shared_ptr<CurlSocket> socket;
@@ -181,13 +225,21 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
             socket = found->second;
         } else {
             std::error_code error;
-            socket = CurlSocket::adopt(executor, handle, error);
+            socket = CurlSocket::watch(executor, handle, error);
             if (!socket) return -1;
             sockets.emplace(handle, socket);
         }
         socket->wanted = what;
         arm(socket);
         return 0;
+    }
+
+    // Lets go of the watch under a number, if any. Only the watch's own duplicate closes.
+    void forget_watch(curl_socket_t handle) {
+        const auto found = sockets.find(handle);
+        if (found == sockets.end()) return;
+        found->second->release();
+        sockets.erase(found);
     }
 
     // Starts the waits that libcurl wants and that are not pending yet. asio's reactor checks the
@@ -215,7 +267,11 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         const auto socket = watched.lock();
         if (!socket || stopped) return;
         (readable ? socket->waiting_to_read : socket->waiting_to_write) = false;
-        if (error == asio::error::operation_aborted) return;
+        if (error == asio::error::operation_aborted) {
+            // libcurl may have wanted this again since the wait was ended, while it still looked pending.
+            if (is_watched(socket)) arm(socket);
+            return;
+        }
         if ((socket->wanted & (readable ? CURL_POLL_IN : CURL_POLL_OUT)) == 0) return;
         int events = readable ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
         if (error) events |= CURL_CSELECT_ERR;
@@ -224,29 +280,71 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         settle();
         // libcurl only reports changes: a socket it still reads from needs its wait started again. Not
         // after an error, which would only come back at once; libcurl ends such a transfer itself.
-        const auto still = sockets.find(socket->handle());
-        if (!error && still != sockets.end() && still->second == socket) arm(socket);
+        if (!error && is_watched(socket)) arm(socket);
+    }
+
+    bool is_watched(const std::shared_ptr<CurlSocket>& socket) const {
+        const auto found = sockets.find(socket->handle());
+        return found != sockets.end() && found->second == socket;
     }
 
     static curl_socket_t on_open_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
         auto& self = *static_cast<Impl*>(user);
         if (purpose != CURLSOCKTYPE_IPCXN || address->socktype != SOCK_STREAM) return CURL_SOCKET_BAD;
-        std::error_code error;
-        auto socket = CurlSocket::open(self.executor, address->family, address->protocol, error);
-        if (!socket) return CURL_SOCKET_BAD;
-        auto& slot = self.sockets[socket->handle()];
-        if (slot) slot->close();  // a duplicate watch left behind under a number libcurl reused
-        slot = socket;
-        return socket->handle();
+        const curl_socket_t handle = open_connection_socket(address->family, address->protocol);
+        if (handle == CURL_SOCKET_BAD) return CURL_SOCKET_BAD;
+        // The number was free, so a watch still under it was left behind by a socket that libcurl
+        // closed by itself: it is let go of, and the new socket is not touched.
+        self.forget_watch(handle);
+        if (const auto identity = identity_of(handle))
+            self.connection_sockets[handle] = {*identity, std::nullopt};
+        return handle;
     }
 
+    // The one place where a socket of libcurl's is closed: at libcurl's request.
     static int on_close_socket(void* user, curl_socket_t handle) {
         auto& self = *static_cast<Impl*>(user);
-        const auto found = self.sockets.find(handle);
-        if (found == self.sockets.end() || !found->second->owned()) return 0;
-        found->second->close();
-        self.sockets.erase(found);
+        self.forget_watch(handle);
+        self.connection_sockets.erase(handle);
+        self.count_before_close(handle);
+        close_connection_socket(handle);
         return 0;
+    }
+
+    // Whether a reply began on the connection of a request that went out on it, counted before it
+    // closes: libcurl closes it before it decides on sending the request again.
+    void count_before_close(curl_socket_t handle) {
+        const auto identity = identity_of(handle);
+        for (auto& [key, entry] : active) {
+            auto& sent = entry->sent_on;
+            if (!sent || sent->closed || sent->handle != handle || identity != sent->identity) continue;
+            const auto received = sent->received();
+            sent->closed = true;
+            sent->answered = !received || *received != sent->received_before;
+        }
+    }
+
+    // Finds the pooled connection that the request goes out on and counts what came in on it so far:
+    // over TLS the records of the connection's SSL, which libcurl gives for the transfer's connection.
+    void note_connection(Active& entry, std::string_view local_ip, int local_port, std::string_view peer_ip,
+                         int peer_port) {
+        const ConnectionEnds wanted{std::string(local_ip), local_port, std::string(peer_ip), peer_port};
+        for (auto& [handle, known] : connection_sockets) {
+            if (!known.ends) known.ends = ends_of(handle);
+            if (known.ends != wanted || identity_of(handle) != known.identity) continue;
+            Active::SentOn sent;
+            sent.handle = handle;
+            sent.identity = known.identity;
+            if (entry.transfer->scheme == UrlScheme::https) {
+                sent.tls = tls_records_of(entry.easy);
+                if (!sent.tls) return;
+            }
+            if (const auto received = sent.received()) {
+                sent.received_before = *received;
+                entry.sent_on = std::move(sent);
+            }
+            return;
+        }
     }
 
     static int on_timer(CURLM*, long timeout_ms, void* user) {
@@ -396,6 +494,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         set(CURLOPT_OPENSOCKETDATA, self);
         set(CURLOPT_CLOSESOCKETFUNCTION, &on_close_socket);
         set(CURLOPT_CLOSESOCKETDATA, self);
+        set(CURLOPT_SSL_CTX_FUNCTION, &count_tls_records);
         if (entry.resent) set(CURLOPT_FRESH_CONNECT, 1L);
         return result;
     }
@@ -405,12 +504,15 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
     // connection the pool gives next. One repeat goes ahead when it may (Active::may_resend) and libcurl
     // made a connection for it; any other is refused, and finish() sends the request once more itself
     // on a fresh connection when it may.
-    static int on_before_send(void* user, char*, char*, int, int) {
+    static int on_before_send(void* user, char* peer_ip, char* local_ip, int peer_port, int local_port) {
         auto& entry = *static_cast<Active*>(user);
         long connects = 0;
         if (curl_easy_getinfo(entry.easy, CURLINFO_NUM_CONNECTS, &connects) != CURLE_OK) connects = -1;
         if (++entry.sends == 1) {
             entry.reused = connects == 0;
+            if (entry.reused && is_idempotent(entry.transfer->request.method)) {
+                entry.engine->note_connection(entry, local_ip, local_port, peer_ip, peer_port);
+            }
             return CURL_PREREQFUNC_OK;
         }
         if (entry.may_resend() && connects > 0) {
@@ -527,9 +629,12 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
             // failure of the network, and nobody waits for the outcome any more.
             if (!transfer.abandoned) {
                 if (entry.repeat_refused) {
-                    transfer.failure = TransportError(TransportErrorKind::sending_request,
-                                                      "the connection closed before any reply; the request "
-                                                      "is not sent again");
+                    transfer.failure = TransportError(
+                        TransportErrorKind::sending_request,
+                        entry.sent_on && entry.sent_on->answered
+                            ? "the connection closed after bytes came back on it; the request is not sent "
+                              "again"
+                            : "the connection closed before any reply; the request is not sent again");
                 } else if (code != CURLE_OK) {
                     transfer.failure = classify(code, entry.head_published, entry.error.data());
                 } else if (!entry.head_published) {
@@ -564,8 +669,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<Impl> {
         curl_multi_cleanup(multi);
         multi = nullptr;
         connect_to.reset();
-        for (auto& [handle, socket] : sockets) socket->close();
+        // What is still watched was closed by libcurl by itself: only the watches' own duplicates close.
+        for (auto& [handle, socket] : sockets) socket->release();
         sockets.clear();
+        connection_sockets.clear();
         // The context may go away after this: no asio object of ours may outlive the stop.
         timer.reset();
     }

@@ -1,6 +1,7 @@
 // A request whose connection dies before the reply: how often it reaches the server, and what the caller
 // hears. A pooled connection that the server closes just as a request goes out on it (the keep-alive race)
 // costs an idempotent request one more sending on a fresh connection; nothing else is ever sent again.
+#include "cut_reply_server.hpp"
 #include "http_test_helpers.hpp"
 #include "net/curl_request_options.hpp"
 
@@ -237,6 +238,36 @@ TEST(HttpResend, ARequestOnAFreshConnectionOrWithAnyReplyIsNotSentAgain) {
         ASSERT_EQ(seen.size(), 1u);
         // It did go out on the pooled connection.
         EXPECT_EQ(seen[0].connection, arrivals(server, warm)[0].connection);
+    }
+}
+
+TEST(HttpResend, ARequestWhosePooledConnectionClosedInTheMiddleOfTheReplysHeadIsNotSentAgain) {
+    // The server answered (a status line cut short, or a whole one without the rest of the head) and
+    // then closed: it did get the request, so even an idempotent one is not sent again. libcurl hands
+    // over nothing of a line cut short and would repeat the request on its own.
+    const std::vector<std::pair<std::string, std::string>> cuts = {
+        {"a status line cut short", "HTTP/1.1 20"},
+        {"a status line and no more", "HTTP/1.1 200 OK\r\n"},
+    };
+    for (const auto& [cut_name, cut] : cuts) {
+        for (const auto& c : kMethods) {
+            if (!is_idempotent(c.method)) continue;  // these never take a pooled connection
+            SCOPED_TRACE(cut_name + ", " + name_of(c));
+            runtime::Runtime rt{{.workers = 2, .blocking_threads = 1}};
+            CutReplyServer server(cut);
+            const auto client = make_client();
+            ASSERT_EQ(run_on(rt, fetch(*client, get(server.url("/warm")))).status, 200);
+
+            const auto fetched = run_on(rt, fetch(*client, request_for(c, server.url("/cut"))));
+
+            ASSERT_TRUE(fetched.send_error) << "status " << fetched.status;
+            EXPECT_EQ(map_transport_error(*fetched.send_error), errors::network());
+            const auto seen = server.arrivals();
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].target, "/cut");
+            EXPECT_EQ(seen[1].method, c.method);
+            EXPECT_EQ(seen[1].connection, 1u);
+        }
     }
 }
 
