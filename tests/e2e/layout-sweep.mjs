@@ -85,9 +85,9 @@ try {
             `${faults.length} faults: ${faults.slice(0, 4).join('; ')}`);
         },
         // The person in the browser: the checkout page the launcher handed over, settled through its form.
-        settle: async ({ outcome }) => {
+        settle: async ({ outcome }, running) => {
           const checkout = () => opened().filter((uri) => uri.startsWith(`${origin}/checkout/`))[settled];
-          for (let i = 0; i < 200 && !checkout(); i++) await delay(100);
+          while (!checkout() && running()) await delay(100);
           const uri = checkout();
           const result = uri ? await settleAsAPerson(uri, outcome) : { ok: false, detail: 'no checkout page reached the browser' };
           settled++;
