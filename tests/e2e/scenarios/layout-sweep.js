@@ -82,6 +82,8 @@ async function press(element, what) {
   }
   let why = '';
   const point = await until(async () => {
+    // an element the screen has replaced will not come back
+    if (!element.isConnected) return { gone: `${describe(element)} has left the page` };
     why = whyHidden(element);
     if (why) {
       element.scrollIntoView({ block: 'nearest' });
@@ -101,8 +103,8 @@ async function press(element, what) {
     why = at.covered ?? '';
     return at.covered ? null : at;
   });
-  if (!point) {
-    check(`${where(what)}: can be clicked`, false, why);
+  if (!point || point.gone) {
+    check(`${where(what)}: can be clicked`, false, point?.gone ?? why);
     return false;
   }
   return probe.postMessage({ op: 'click', x: point.x, y: point.y });
