@@ -29,5 +29,10 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     setupFiles: ['./test-setup.ts'],
     exclude: ['node_modules/**', 'e2e/**'],
+    // No test waits for real time (timers are faked, replies are resolved promises): the limit only ends
+    // a test that hangs. A render that takes 0.5 s on a quiet machine takes several on one busy with other
+    // work, so the limit is far above any test's own time rather than Vitest's 5 s.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

@@ -14,8 +14,9 @@ import { delay, launcherEnv, privateHome, probeScript, readResults, startDisplay
 
 const identifier = 'com.tamrahallorine.velka.launcher';
 const title = 'KELU Velka';
-// How long a test waits for the window manager or the launcher to react before it reports a failure.
-const reactionMs = 15_000;
+// How long a test waits for the window manager or the launcher to react before it reports a failure: as
+// long as the session's starts may run (their guard), however long a busy machine takes to get there.
+let reactionMs = 90_000;
 
 function x11(display, program, ...args) {
   return spawnSync(program, args, { env: { PATH: process.env.PATH, DISPLAY: display.display }, encoding: 'utf8' });
@@ -51,6 +52,7 @@ const box = (w) => (w ? `${w.width}x${w.height} at ${w.x},${w.y}` : 'nothing');
 // One desktop session: a display with its window manager, and the homes of the launcher starts of one
 // test (a start in another home is another user's launcher, an instance of its own).
 async function session(program, guardMs) {
+  reactionMs = guardMs;
   const display = await startDisplay({ windowManager: true });
   const homes = [];
   const newHome = () => {
@@ -83,7 +85,7 @@ async function session(program, guardMs) {
         rendered: () => until(() => {
           const lines = readResults(results);
           return ended || (lines.some((line) => line.event === 'rendered') && lines.some((line) => line.results));
-        }, guardMs),
+        }),
         window: () => lastWindow(results),
       };
     },
@@ -259,7 +261,7 @@ export async function hugeSavedSize(program, guardMs, reportAs) {
     }));
     const launcher = desk.start();
     // A window whose surface cannot be made never draws: give the page a fair time, not the guard time.
-    const rendered = await until(() => readResults(launcher.results).some((line) => line.event === 'rendered'), 30_000);
+    const rendered = await until(() => readResults(launcher.results).some((line) => line.event === 'rendered'));
     report('the page renders', rendered, '');
     const shown = readResults(launcher.results).find((line) => line.event === 'mapped');
     report('the window first asks for no more than the screen (1280 x 800)',

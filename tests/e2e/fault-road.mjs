@@ -74,7 +74,8 @@ const ACCOUNT_READ = { method: 'GET', path: '/v1/me', label: 'the account read a
 
 // The cases in the order the page meets them. `faults` ([method, path, fault, times?]) are armed when the
 // page pauses for the case, and the faults of the case before are dropped; a case that `keep`s them only
-// runs its `after` on this side. `sent` says how often a request may reach the proxy (`launcher`: a count,
+// runs its `after` on this side ({platform, rules, running}: what waits there waits while the start
+// runs). `sent` says how often a request may reach the proxy (`launcher`: a count,
 // or [least, most]) and the stand-in (`platform`) from the case's pause to the next one; `label` names a
 // route given by patterns.
 const cases = {
@@ -135,9 +136,9 @@ const cases = {
       // Once the 429 went out, the order is paid as the provider would report it.
       name: 'order paid after the refused poll',
       keep: true,
-      after: async ({ platform, rules }) => {
+      after: async ({ platform, rules, running }) => {
         const refused = rules.find((rule) => rule.fault.status === 429);
-        for (let i = 0; i < 300 && refused.left > 0; i++) await delay(100);
+        while (refused.left > 0 && running()) await delay(100);
         const order = proxy.arrivals('GET', POLL).at(-1);
         if (order) setOrderStatus(platform, order.path.split('/').at(-1), 'paid');
         return refused.left === 0 && Boolean(order);
@@ -212,12 +213,12 @@ try {
     proxy.clear();
     const stepFrom = armedAt();
     arm(atStart[step] ?? []);
-    const actions = cases[step].map((entry) => async () => {
+    const actions = cases[step].map((entry) => async (running) => {
       if (!entry.keep) proxy.clear();
       const rules = entry.keep ? windows.at(-1).rules : arm(entry.faults);
       const window = { entry, from: armedAt(), rules };
       windows.push(window);
-      if (entry.after) window.afterOk = await entry.after({ platform, rules });
+      if (entry.after) window.afterOk = await entry.after({ platform, rules, running });
     });
     await startStep(step, {
       tally, display, home, wrapper, lang: 'en_US.UTF-8', guardMs, scenario: 'fault-road.js', actions,

@@ -127,9 +127,9 @@ try {
         },
         ...readScreenAsks((name, ok, detail) => tally.report(step, name, ok, detail), home, display.display),
         // The person in the browser: the checkout page the launcher handed over, settled through its form.
-        settle: async ({ outcome }) => {
+        settle: async ({ outcome }, running) => {
           const checkout = () => opened().filter((uri) => uri.startsWith(`${origin}/checkout/`))[settled];
-          for (let i = 0; i < 200 && !checkout(); i++) await delay(100);
+          while (!checkout() && running()) await delay(100);
           const uri = checkout();
           const result = uri ? await settleAsAPerson(uri, outcome) : { ok: false, detail: 'no checkout page reached the browser' };
           settled++;

@@ -106,8 +106,10 @@ export function windowId(display) {
 
 // Runs one launcher start with the scenario file's `step`; reports its checks and its exit, and answers
 // the exit with the checks. With shotsDir, each later "rendered" report of the page asks for the next of
-// `shots`; after them, for the next of `actions`. A report that carries its own `ask` names what it wants
-// instead: {shot: file} a screenshot into shotsDir, {action: name, ...} a call of `asks[name](ask)`.
+// `shots`; after them, for the next of `actions` (called with running). A report that carries its own `ask` names what it wants
+// instead: {shot: file} a screenshot into shotsDir, {action: name, ...} a call of `asks[name](ask, running)`,
+// where running() tells whether the start is still running (an action that waits for something waits no
+// longer than that).
 export async function startStep(step, options) {
   const { tally, display, home, wrapper, scenario, lang, guardMs, shotsDir = null, shots = [], actions = [], asks = {}, context = {} } =
     options;
@@ -141,10 +143,10 @@ export async function startStep(step, options) {
       if (ask?.shot) {
         if (shotsDir) screenshot(ask.shot);
       } else if (ask?.action) {
-        await asks[ask.action](ask);
+        await asks[ask.action](ask, () => !ended);
       } else {
         if (positional < shots.length) screenshot(shots[positional]);
-        else await actions[positional - shots.length]();
+        else await actions[positional - shots.length](() => !ended);
         positional++;
       }
       taken++;

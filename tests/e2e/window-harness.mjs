@@ -91,10 +91,21 @@ export async function killGroup(pgid) {
   }
 }
 
+// The end of a start's waits, in epoch ms: the probe's page waits for each state until then, however long
+// a busy machine takes, and still has the rest of the guard time to write its checks and close.
+export function startDeadline(guardMs, startedAt = Date.now()) {
+  return startedAt + guardMs - Math.min(30_000, guardMs / 5);
+}
+
 // Starts the program (with `args`) in its own process group. `exited` resolves with {code, signal,
 // timedOut, stderr, exitedAt (epoch ms)}; after the program itself has ended, its web processes are given a
-// moment to leave and the group is then emptied.
+// moment to leave and the group is then emptied. A probe's context (VELKA_PROBE_CONTEXT) gets the start's
+// `deadline` (startDeadline).
 export function startLauncher(program, env, guardMs, args = []) {
+  if (env.VELKA_PROBE_CONTEXT !== undefined) {
+    const context = { ...JSON.parse(env.VELKA_PROBE_CONTEXT), deadline: startDeadline(guardMs) };
+    env = { ...env, VELKA_PROBE_CONTEXT: JSON.stringify(context) };
+  }
   const child = spawnTied(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));

@@ -6,7 +6,7 @@
 //   node tools/dev-platform/update-key.mjs <file>   makes the file unless it exists; prints the public key
 //                                                   text (base64 of the minisign public-key file)
 import { generateKeyPairSync, createPrivateKey, randomBytes } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, realpathSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -50,7 +50,16 @@ export function signingKeyFile(file) {
   return key;
 }
 
-if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+// Run as a command, not imported. Node loads the main module from its real path, so a checkout reached
+// through a symbolic link names this file by another path in argv[1]: compare real paths.
+const realPathOf = (file) => {
+  try {
+    return realpathSync(file);
+  } catch {
+    return null;
+  }
+};
+if (process.argv[1] && realPathOf(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const file = process.argv[2];
   if (!file) {
     console.error('usage: update-key.mjs <file>');

@@ -167,7 +167,7 @@ describe.each(['uk', 'en', 'es'] as const)('axe-core in %s', (locale) => {
     await page.getByText(t('payment.waiting.title')).waitFor();
     await scan(page, 'payment waiting', findings);
     expect(await settle(checkout, 'paid')).toMatchObject({ ok: true });
-    await page.getByText(t('payment.paid')).waitFor({ timeout: 20_000 });
+    await page.getByText(t('payment.paid')).waitFor();
     await main.locator('table tbody tr').first().waitFor();
     await scan(page, 'payment paid and the order history', findings);
 

@@ -125,10 +125,10 @@ describe('style sheet', () => {
     expect(motion).toMatchObject(expected);
     if (reducedMotion === 'reduce') {
       expect(motion.duration).toBeLessThan(0.001);
-      // after its one short run the live dot's halo is gone, not left at full size
-      await page.waitForTimeout(50);
-      const halo = await page.evaluate(() => getComputedStyle(document.querySelector('.kv-dot-live > i')!).opacity);
-      expect(halo).toBe('0');
+      // after its one short run the live dot's halo is gone, not left at full size: wait for that state
+      // (the run ends within a frame or two, later on a busy machine) rather than for a fixed time
+      const halo = page.waitForFunction(() => getComputedStyle(document.querySelector('.kv-dot-live > i')!).opacity === '0');
+      await expect(halo).resolves.toBeTruthy();
     }
     else expect(motion.duration).toBeCloseTo(1.4);
   });

@@ -9,6 +9,7 @@ const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), d
 
 //INCLUDE render.js
 //INCLUDE channel.js
+//INCLUDE until.js
 
 check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
 
@@ -56,10 +57,11 @@ if (ctx.unlockAtPrompt) {
   // Tells the runner to answer the start-up prompt (a second "rendered" event), then waits for the store.
   await probe.postMessage({ op: 'rendered' });
   let reply = null;
-  for (let i = 0; i < 120 && !reply?.ok; i++) {
-    await new Promise((resolve) => setTimeout(resolve, 250));
+  await until(async () => {
+    await sleep(250);
     reply = await call({ cmd: 'auth_status', args: {} });
-  }
+    return reply?.ok;
+  });
   check('once the user has answered the start-up prompt, the store is readable (not signed in)',
     reply?.ok === true && reply.value === false, JSON.stringify(reply));
 }

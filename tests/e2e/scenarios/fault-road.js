@@ -60,13 +60,13 @@ function accountGate() {
 let caseIndex = 0;
 // Pauses until the runner has armed the named case's faults. Cases a failed step left out before it are
 // still let pass one by one (their arming does no harm), so that the runner's turn stays the page's.
-async function armed(name, ms) {
+async function armed(name) {
   while (caseIndex < ctx.cases.length && ctx.cases[caseIndex] !== name) {
     caseIndex++;
-    await askRunner(undefined, 40000);
+    await askRunner();
   }
   caseIndex++;
-  const answered = caseIndex <= ctx.cases.length && (await askRunner(undefined, ms));
+  const answered = caseIndex <= ctx.cases.length && (await askRunner());
   check(`the runner armed "${name}"`, answered, caseIndex <= ctx.cases.length ? 'no answer' : 'the runner has no such case left');
   return answered;
 }
@@ -85,16 +85,16 @@ async function reopen(index, title) {
 }
 
 async function signIn() {
-  const button = await until(() => document.querySelector('.welcome .kv-btn-primary'), 30000);
+  const button = await until(() => document.querySelector('.welcome .kv-btn-primary'));
   check('the welcome gate offers sign-in', button, describe(document.body));
   button?.click();
-  const layout = await until(() => document.querySelector('.side-profile-name'), 30000);
+  const layout = await until(() => document.querySelector('.side-profile-name'));
   check('sign-in through the browser, past the proxy, ends in the main layout', layout, describe(document.body));
   return layout;
 }
 
 async function catalogRefresh() {
-  const shown = await until(() => (cards().length >= 10 && saved('kv_launcher_catalog_en') ? cards().length : 0), 30000);
+  const shown = await until(() => (cards().length >= 10 && saved('kv_launcher_catalog_en') ? cards().length : 0));
   check('the catalog shows the servers and saves its copy', shown, describe());
   const copy = saved('kv_launcher_catalog_en');
   if (!(await armed('catalog refresh wrong-typed'))) return;
@@ -353,8 +353,8 @@ async function checkout() {
   check('the second checkout can be started', await pay());
   const waiting = await settle(() => document.querySelector('.banners .kv-notice-info'));
   check('payment tracking: the banner waits for the payment', waiting, describe(document.querySelector('.banners')));
-  if (!(await armed('order paid after the refused poll', 40000))) return;
-  const paid = await until(() => document.querySelector('.banners .kv-notice-success'), 30000);
+  if (!(await armed('order paid after the refused poll'))) return;
+  const paid = await until(() => document.querySelector('.banners .kv-notice-success'));
   check('payment tracking: the banner tells "Paid" after the oversized and refused polls', paid?.textContent.includes(text.paid),
     describe(document.querySelector('.banners')));
 }
@@ -378,7 +378,7 @@ async function screens() {
 async function pay() {
   for (const box of document.querySelectorAll('main .kv-check input[type=checkbox]')) if (!box.checked) box.click();
   const payButton = () => [...document.querySelectorAll('main button')].find((b) => b.textContent.includes('Proceed to payment'));
-  const button = await until(() => (payButton() && !payButton().disabled ? payButton() : null), 10000);
+  const button = await until(() => (payButton() && !payButton().disabled ? payButton() : null));
   button?.click();
   return Boolean(button);
 }
@@ -398,7 +398,7 @@ async function account() {
   // The platform information was wrong-shaped at start: it is asked again, and what it says shows (the
   // stand-in's payments are in test mode).
   check('the purchases screen opens', await openSection(4, 'Purchases'));
-  const read = await until(() => mainText().includes(text.testMode), 40000);
+  const read = await until(() => mainText().includes(text.testMode));
   check('platform information wrong-shaped at start: the purchases screen shows it once it is read again', read, describe());
 }
 

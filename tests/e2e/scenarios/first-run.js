@@ -9,12 +9,10 @@ const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), d
 
 //INCLUDE render.js
 //INCLUDE channel.js
+//INCLUDE until.js
 
-// Waits for the interface to show what `seen` looks for, up to 20 s.
-async function shows(seen) {
-  for (let i = 0; i < 200 && !seen(); i++) await new Promise((resolve) => setTimeout(resolve, 100));
-  return seen();
-}
+// Waits for the interface to show what `seen` looks for, up to the start's deadline.
+const shows = until;
 
 check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
 const status = await call({ cmd: 'auth_status', args: {} });

@@ -69,28 +69,43 @@ async function pointOn(element) {
   return element.contains(hit) ? { x, y } : { covered: `${describe(element)} is covered by ${describe(hit)}` };
 }
 
-// A real click at the element's centre, after scrolling it into view as a person would and moving the
-// pointer over it first (a hover may move the layout, as a person sees before clicking); false (and a
-// failed check) when the element is missing or something else lies over it.
+// A real click at the element's centre, as a person gives it: the element scrolled into view, the pointer
+// moved over it first (a hover may move the layout, as a person sees before clicking), and the click given
+// once the centre lies in the window with nothing over it. The screens scroll smoothly, and a list that
+// loads or a screen that lays itself out again may move the element after the scroll: the element is
+// scrolled to again whenever it has come to rest out of view, until it is there or the start's deadline
+// has passed. False (and a failed check) when the element is missing or never comes to where it can be
+// clicked.
 async function press(element, what) {
   if (!element) {
     check(`${where(what)}: found`, false, document.querySelector('main')?.innerText.slice(0, 300) ?? document.body.innerText.slice(0, 300));
     return false;
   }
-  // the screens scroll smoothly: wait until the element has arrived, not just for two still frames, which
-  // the scroll may not have begun by
-  if (whyHidden(element)) {
-    element.scrollIntoView({ block: 'nearest' });
-    await until(() => !whyHidden(element), 5000);
-  }
-  const over = await pointOn(element);
-  if (!over.covered && (pointer.x !== over.x || pointer.y !== over.y)) {
-    await probe.postMessage({ op: 'move', x: over.x, y: over.y });
-    await until(() => pointer.x === over.x && pointer.y === over.y, 5000);
-  }
-  const point = over.covered ? over : await pointOn(element);
-  if (point.covered) {
-    check(`${where(what)}: can be clicked`, false, point.covered);
+  let why = '';
+  const point = await until(async () => {
+    // an element the screen has replaced will not come back
+    if (!element.isConnected) return { gone: `${describe(element)} has left the page` };
+    why = whyHidden(element);
+    if (why) {
+      element.scrollIntoView({ block: 'nearest' });
+      await settledBox(element);
+      return null;
+    }
+    const over = await pointOn(element);
+    if (over.covered) {
+      why = over.covered;
+      return null;
+    }
+    if (pointer.x !== over.x || pointer.y !== over.y) {
+      await probe.postMessage({ op: 'move', x: over.x, y: over.y });
+      await until(() => pointer.x === over.x && pointer.y === over.y);
+    }
+    const at = await pointOn(element);
+    why = at.covered ?? '';
+    return at.covered ? null : at;
+  });
+  if (!point || point.gone) {
+    check(`${where(what)}: can be clicked`, false, point?.gone ?? why);
     return false;
   }
   return probe.postMessage({ op: 'click', x: point.x, y: point.y });
@@ -111,8 +126,8 @@ async function state(name) {
 
 // A screen change: once `ready` holds and nothing is loading, focus is on an element of the new screen and
 // the screen opens at its top.
-async function screen(name, ready, ms = 20000) {
-  const shown = await until(() => ready() && !busy(), ms);
+async function screen(name, ready) {
+  const shown = await until(() => ready() && !busy());
   check(`${where(name)}: shows`, shown, document.querySelector('main')?.innerText.slice(0, 300) ?? document.body.innerText.slice(0, 300));
   await frames();
   checkFocus(where(name));
@@ -131,8 +146,8 @@ async function screen(name, ready, ms = 20000) {
 
 // A banner that has just appeared or changed: it can be seen, and with `announced` it is read out
 // (inside a polite live region).
-async function banner(name, text, { ms = 20000, announced = false } = {}) {
-  const shown = await until(() => bannerWith(text), ms);
+async function banner(name, text, { announced = false } = {}) {
+  const shown = await until(() => bannerWith(text));
   if (announced) {
     const region = noticeWith(text)?.closest('[aria-live], [role=status], [role=alert]');
     check(`${where(name)}: the banner is announced politely`,
@@ -166,7 +181,7 @@ function chooseFile(name, bytes) {
 
 // A message of the profile editor that has just appeared: beside its control, in view, announced.
 async function editorMessage(name, control, text) {
-  const shown = await until(() => noticeWith(text), 10000);
+  const shown = await until(() => noticeWith(text));
   check(`${where(name)}: the message shows`, shown, [...document.querySelectorAll('main .kv-notice')].map((n) => n.textContent).join(' | '));
   await frames();
   checkMessage(where(name), control, noticeWith(text));
@@ -184,7 +199,7 @@ async function arrowKeyChoice(name, group) {
   const next = await until(() => {
     const now = group?.querySelector('input:checked');
     return now && now !== chosen && document.activeElement === now ? now : null;
-  }, 5000);
+  });
   check(`${where(name)}: an arrow key chooses another option and focuses it`, next,
     `was ${chosen?.value}, now ${group?.querySelector('input:checked')?.value}, focus on ${describe(document.activeElement)}`);
   checkFocus(where(name));
@@ -202,7 +217,7 @@ async function clickThenArrowKey(name, group) {
   const others = options.filter((_, index) => index !== start);
   const other = others.find((option) => arrowFrom(options, options.indexOf(option)) !== start) ?? others[0];
   await press(other?.closest('label'), `${name} option`);
-  const focused = await until(() => other.checked && document.activeElement === other, 5000);
+  const focused = await until(() => other.checked && document.activeElement === other);
   check(`${where(name)}: a click on an option chooses and focuses it`, focused, `focus on ${describe(document.activeElement)}`);
   await arrowKeyChoice(name, group);
 }
@@ -217,7 +232,7 @@ async function readAloud(name) {
     title: textOf(card.querySelector('.kv-server-title')),
     texts: [...card.querySelectorAll(TEXTS_READ)].map(textOf).filter(Boolean),
   }));
-  const answered = await askRunner({ action: 'readCards', where: where(name), cards }, 60000);
+  const answered = await askRunner({ action: 'readCards', where: where(name), cards });
   check(`${where(name)}: the runner read the accessibility tree`, answered);
   const scroller = scrollerOf(heading());
   check(`${where(name)}: the screen stayed at its top while it was read`, !scroller || scroller.scrollTop === 0, `scrolled to ${scroller?.scrollTop}`);
@@ -229,7 +244,7 @@ async function section(shortcut, name, ready) {
 }
 
 async function asGuest() {
-  await until(() => headingIs('welcome.title'), 30000);
+  await until(() => headingIs('welcome.title'));
   await state('welcome');
   await press(buttonNamed(document.querySelector('.welcome'), t('welcome.guest')), 'welcome guest');
   await screen('catalog-guest', () => headingIs('nav.catalog') && cardNamed(ctx.server));
@@ -238,7 +253,7 @@ async function asGuest() {
   await press(productCard()?.querySelector('button'), 'server-guest add to cart');
   await banner('sign-in-waiting', t('signIn.waiting'), { announced: true });
   await press(buttonNamed(bannerWith(t('signIn.waiting')), t('common.cancel')), 'sign-in-waiting cancel');
-  const cancelled = await until(() => !bannerWith(t('signIn.waiting')), 5000);
+  const cancelled = await until(() => !bannerWith(t('signIn.waiting')));
   check(`${where('sign-in-cancelled')}: the banner goes`, cancelled);
   await frames();
   checkFocus(where('sign-in-cancelled'));
@@ -250,7 +265,7 @@ async function asGuest() {
 async function signIn() {
   await askRunner({ action: 'signIn', mode: 'auto' });
   await press(buttonNamed(document.querySelector('.side-foot'), t('common.signIn')), 'sidebar sign in');
-  const signedIn = await until(() => document.querySelector('.side-profile-name'), 30000);
+  const signedIn = await until(() => document.querySelector('.side-profile-name'));
   check(`${where('sign-in')}: the account is signed in`, signedIn, document.body.innerText.slice(0, 300));
   return signedIn;
 }
@@ -296,10 +311,10 @@ async function serverPage() {
   await screen('server', serverPageShown);
 
   await press(slider(), 'server history chart');
-  const onChart = await until(() => document.activeElement === slider(), 5000);
+  const onChart = await until(() => document.activeElement === slider());
   check(`${where('server-history')}: a click on the chart focuses it`, onChart, `focus on ${describe(document.activeElement)}`);
   await key('Home');
-  const first = await until(() => slider()?.getAttribute('aria-valuenow') === '0', 5000);
+  const first = await until(() => slider()?.getAttribute('aria-valuenow') === '0');
   check(`${where('server-history')}: Home moves the chart to its first slot`, first, slider()?.getAttribute('aria-valuenow'));
   // At the first slot the cursor runs along the left edge, where the axis labels are: a label it meets
   // must lie over it on an opaque ground, so that the line passes behind the text.
@@ -337,17 +352,17 @@ async function pay() {
   const remove = document.querySelector(`main button[aria-label="${t('purchases.removeAria').replace('{title}', ctx.blocked)}"]`);
   if (remove) {
     await press(remove, 'cart remove blocked line');
-    await until(() => !lines().some((line) => line.textContent.startsWith(ctx.blocked)), 10000);
+    await until(() => !lines().some((line) => line.textContent.startsWith(ctx.blocked)));
   }
   // The payment methods by keyboard: from the first consent, Shift+Tab comes back to the chosen method
   // (card) and an arrow key chooses the next; a click on card and an arrow key again; and back to card.
   const consents = [...document.querySelectorAll('main .kv-check input[type=checkbox]')];
   const methods = document.querySelector('main .pay-methods');
   if (await press(consents[0], 'cart consent')) {
-    check(`${where('cart')}: a click on the consent focuses it`, await until(() => document.activeElement === consents[0], 5000),
+    check(`${where('cart')}: a click on the consent focuses it`, await until(() => document.activeElement === consents[0]),
       `focus on ${describe(document.activeElement)}`);
     await key('shift+Tab');
-    const back = await until(() => document.activeElement === methods?.querySelector('input:checked'), 5000);
+    const back = await until(() => document.activeElement === methods?.querySelector('input:checked'));
     check(`${where('cart-method-keys')}: Shift+Tab from the consent reaches the chosen method`, back, `focus on ${describe(document.activeElement)}`);
     await arrowKeyChoice('cart-method-keys', methods);
     await clickThenArrowKey('cart-method-click', methods);
@@ -355,7 +370,7 @@ async function pay() {
   }
   for (const box of consents) {
     if (!box.checked && (await press(box, 'cart consent'))) {
-      check(`${where('cart')}: a click ticks the consent`, await until(() => box.checked, 5000));
+      check(`${where('cart')}: a click ticks the consent`, await until(() => box.checked));
     }
   }
   const payButton = await until(() => {
@@ -364,10 +379,10 @@ async function pay() {
   });
   check(`${where('cart')}: the cart can be paid`, payButton, document.querySelector('main')?.innerText.slice(0, 400));
   if (!(await press(payButton, 'cart pay'))) return;
-  if (!(await banner('payment-waiting', t('payment.waiting.title'), { ms: 10000, announced: true }))) return;
+  if (!(await banner('payment-waiting', t('payment.waiting.title'), { announced: true }))) return;
   checkFocus(where('payment-waiting'));
   await askRunner({ action: 'settle', outcome: 'paid' });
-  await banner('payment-paid', t('payment.paid'), { ms: 30000, announced: true });
+  await banner('payment-paid', t('payment.paid'), { announced: true });
   const history = await until(() => document.querySelector('main table tbody tr'));
   check(`${where('order-history')}: the history lists the order`, history);
   history?.scrollIntoView({ block: 'nearest' });
@@ -411,7 +426,7 @@ async function profile() {
   await key('Return');
   await editorMessage('profile-nickname-short', nickname, ctx.editor.nameError);
   await press(buttonNamed(form, ctx.editor.reset), 'profile discard');
-  const discarded = await until(() => !noticeWith(ctx.editor.nameError) && nickname?.value.length > 1, 5000);
+  const discarded = await until(() => !noticeWith(ctx.editor.nameError) && nickname?.value.length > 1);
   check(`${where('profile')}: Discard drops the edits and the message`, discarded, nickname?.value);
   // A bio of one long word: it wraps inside the hero as it is typed (the layout checks find what runs out).
   setField(form?.querySelector('textarea'), 'Velka'.repeat(30));
@@ -428,7 +443,7 @@ async function profile() {
   await press(buttonNamed(form, ctx.editor.reset), 'profile long bio discard');
   await clickThenArrowKey('profile-colour', document.querySelector('.kv-profile-colors'));
   await press(document.querySelector('form.kv-profile-form button[type=submit]'), 'profile save');
-  const saved = await until(() => noticeWith(ctx.editor.saved), 20000);
+  const saved = await until(() => noticeWith(ctx.editor.saved));
   check(`${where('profile-saved')}: the profile is saved`, saved);
   await frames();
   checkFocus(where('profile-saved'));

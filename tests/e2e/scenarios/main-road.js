@@ -44,7 +44,7 @@ async function road() {
   if (!signIn) return;
   check('auth_status answers false before sign-in', (await invoke('auth_status')) === false);
   signIn.click();
-  const layout = await until(() => document.querySelector('.side-profile-name'), 30000);
+  const layout = await until(() => document.querySelector('.side-profile-name'));
   check('sign-in through the browser ends in the main layout with the account', layout, document.body.innerText.slice(0, 300));
   if (!layout) return;
   check('auth_status answers true after sign-in', (await invoke('auth_status')) === true);
@@ -54,7 +54,7 @@ async function road() {
   const measured = await until(() => {
     const seen = Object.fromEntries(Object.keys(expected).map((name) => [name, pingOf(cardNamed(name))]));
     return Object.values(seen).every((ms) => ms !== null) ? seen : null;
-  }, 30000);
+  });
   check('the catalog shows a latency for every online game server', measured,
     `cards: ${cards().map((card) => `${title(card)}=${card.querySelector('.ping')?.textContent ?? '-'}`).join(', ')}`);
   for (const [name, delay] of Object.entries(expected)) {
@@ -98,7 +98,7 @@ async function road() {
   const play = card?.querySelector('.kv-server-foot .kv-btn-primary, .kv-btn-primary');
   check(`the card of ${ctx.play} offers Play`, play, card?.innerText);
   play?.click();
-  const toast = await until(() => document.querySelector('.launch-toast .kv-notice, .launch-toast'), 20000);
+  const toast = await until(() => document.querySelector('.launch-toast .kv-notice, .launch-toast'));
   check('Play shows the launch result', toast && toast.innerText.includes(ctx.address ?? '\u0000'),
     toast?.innerText ?? 'no launch result');
   await shot();
@@ -109,13 +109,13 @@ async function road() {
 async function sessionEnd() {
   // the last start left the launcher on the news
   (await until(() => tabs()[0]))?.click();
-  const play = await until(() => cardNamed(ctx.play)?.querySelector('.kv-btn-primary'), 30000);
+  const play = await until(() => cardNamed(ctx.play)?.querySelector('.kv-btn-primary'));
   check('signed in at start, the catalog offers Play', play && document.querySelector('.side-profile-name'),
     document.body.innerText.slice(0, 300));
   if (!play) return;
   check('the runner made the platform forget the session', await askRunner());
   play.click();
-  const gate = await until(() => document.querySelector('.welcome h1'), 15000);
+  const gate = await until(() => document.querySelector('.welcome h1'));
   check('Play meeting the 401 that ended the session brings the welcome gate', gate, document.body.innerText.slice(0, 300));
   const notice = document.querySelector('.welcome [role="alert"]')?.textContent ?? '';
   check('the welcome gate says the session ended', notice === ctx.endedNotice, notice);
@@ -125,7 +125,7 @@ async function sessionEnd() {
 async function restart() {
   const status = await invoke('auth_status');
   check('after a restart auth_status answers true (the token came back from the secret store)', status === true, status);
-  const layout = await until(() => document.querySelector('.side-profile-name'), 30000);
+  const layout = await until(() => document.querySelector('.side-profile-name'));
   check('after a restart the account is signed in without a browser', layout, document.body.innerText.slice(0, 300));
   await readNews();
 }

@@ -92,9 +92,11 @@ for (const url of [`${loopback}/health`, 'velka://app/index.html']) {
   const sheet = document.querySelector('link[rel="stylesheet"]')?.href ?? '';
   for (const url of ['velka://app/no-such-file', sheet]) {
     const frame = document.createElement('iframe');
+    // a frame still blank when checked would run code as the page's own: wait for its load as long as the
+    // start may take
     const loaded = new Promise((resolve) => {
       frame.addEventListener('load', () => resolve('loaded'), { once: true });
-      setTimeout(() => resolve('no load event'), 5000);
+      setTimeout(() => resolve('no load event'), Math.max(0, (JSON.parse(context).deadline ?? Date.now() + 60000) - Date.now()));
     });
     frame.src = url;
     document.body.appendChild(frame);

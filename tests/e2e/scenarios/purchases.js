@@ -50,16 +50,16 @@ async function consentAndPay(method) {
     radio?.click();
   }
   for (const box of document.querySelectorAll('main .kv-check input[type=checkbox]')) if (!box.checked) box.click();
-  const button = await until(() => (payButton() && !payButton().disabled ? payButton() : null), 5000);
+  const button = await until(() => (payButton() && !payButton().disabled ? payButton() : null));
   button?.click();
   return Boolean(button);
 }
 
 // Waits for the banner to tell the outcome of the payment the runner settles.
 async function outcome(tone, title, text, name) {
-  const waiting = await until(() => bannerNotice('info')?.textContent.includes('Waiting for payment'), 10000);
+  const waiting = await until(() => bannerNotice('info')?.textContent.includes('Waiting for payment'));
   check(`${name}: the banner waits for the payment`, waiting, document.querySelector('.banners')?.innerText);
-  const notice = await until(() => bannerNotice(tone), 30000);
+  const notice = await until(() => bannerNotice(tone));
   const seenAt = Date.now();
   const shown = notice?.textContent ?? document.querySelector('.banners')?.innerText ?? 'no banner';
   check(`${name}: the banner turns to “${title}”`, notice && shown.startsWith(title) && shown.includes(text), shown,
@@ -70,11 +70,11 @@ async function outcome(tone, title, text, name) {
 async function closeBanner() {
   const close = [...document.querySelectorAll('.banners button')].find((b) => b.textContent === 'Close');
   close?.click();
-  return until(() => !document.querySelector('.banners .kv-notice'), 5000);
+  return until(() => !document.querySelector('.banners .kv-notice'));
 }
 
 async function purchases() {
-  const layout = await until(() => document.querySelector('.side-profile-name'), 30000);
+  const layout = await until(() => document.querySelector('.side-profile-name'));
   check('signed in from the stored session', layout, document.body.innerText.slice(0, 300));
   if (!layout) return;
 

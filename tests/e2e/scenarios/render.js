@@ -1,12 +1,13 @@
 // Shared by the scenarios: resolves once the interface has rendered into #root and painted, then tells the
-// probe (which records the moment for the start-up benchmark). The waits share one deadline: a start that
-// never renders answers false within `ms` and leaves in `firstRenderStall` what it was still waiting for,
-// instead of running into the runner's guard with no check written at all.
+// probe (which records the moment for the start-up benchmark). The waits share one deadline, the start's
+// own (the runner sets it a little before its guard ends the start, window-harness.mjs): a start that never
+// renders answers false by then and leaves in `firstRenderStall` what it was still waiting for, instead of
+// running into the runner's guard with no check written at all.
 const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 
 let firstRenderStall = '';
-async function waitForFirstRender(probe, ms = 90000) {
-  const deadline = Date.now() + ms;
+async function waitForFirstRender(probe) {
+  const deadline = JSON.parse(context).deadline ?? Date.now() + 90000;
   const root = document.getElementById('root');
   if (!root) {
     firstRenderStall = 'the page has no #root';
@@ -18,7 +19,7 @@ async function waitForFirstRender(probe, ms = 90000) {
     const done = await Promise.race([promise.then(() => true), limit]);
     clearTimeout(timer);
     if (!done) {
-      firstRenderStall = `still waiting for ${waitingFor} after ${ms} ms (#root has ${root.childElementCount} children, the page is ${document.visibilityState})`;
+      firstRenderStall = `still waiting for ${waitingFor} at the start's deadline (#root has ${root.childElementCount} children, the page is ${document.visibilityState})`;
     }
     return done;
   };

@@ -19,15 +19,15 @@ async function invoke(cmd, args = {}) {
 
 // The script asks the runner to act at a point through the probe's "rendered" report (`ask` names what:
 // a screenshot, an action; without it the runner takes the next of its own list) and waits until the
-// runner answers by moving the pointer (answers false when it never answered within ms). With ctx.shots
-// the script stops at its screenshot points.
+// runner answers by moving the pointer (answers null when it never answered by the start's deadline). With
+// ctx.shots the script stops at its screenshot points.
 let pointerMoves = 0;
 window.addEventListener('mousemove', () => pointerMoves++, true);
-async function askRunner(ask, ms = 20000) {
+async function askRunner(ask) {
   const before = pointerMoves;
   await frames();
   await probe.postMessage(ask ? { op: 'rendered', ask } : { op: 'rendered' });
-  return until(() => pointerMoves > before, ms);
+  return until(() => pointerMoves > before);
 }
 async function shot() {
   if (ctx.shots) await askRunner();

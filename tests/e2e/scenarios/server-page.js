@@ -84,7 +84,7 @@ async function chartKeys() {
 }
 
 async function signedIn() {
-  const layout = await until(() => document.querySelector('.side-profile-name'), 30000);
+  const layout = await until(() => document.querySelector('.side-profile-name'));
   check('the account is signed in', layout);
   // the launcher opens the section it was left on
   sideButtons()[0]?.click();

@@ -67,7 +67,7 @@ async function settingsCards(locale) {
   const reachable = await until(() => {
     const rows = rowsOf(diagnostics);
     return rows.length === 4 ? rows : null;
-  }, 20000);
+  });
   const server = reachable?.[1] ?? '';
   const pattern = new RegExp(`^${text(locale, 'diag.server')}: ${text(locale, 'diag.reachable').replace('({ms} ms)', '\\((\\d+) ms\\)')}$`);
   check('diagnostics shows the stand-in reachable with its latency', pattern.test(server), JSON.stringify(reachable));
@@ -79,7 +79,7 @@ async function settingsCards(locale) {
   const version = await until(() => updates?.querySelector('.settings-version')?.textContent);
   check('the updates card shows the running version', version === text(locale, 'settings.version').replace('{version}', ctx.version), version);
   buttonNamed(updates, text(locale, 'settings.checkUpdates'))?.click();
-  const notice = await until(() => updates?.querySelector('.kv-notice')?.textContent.trim(), 20000);
+  const notice = await until(() => updates?.querySelector('.kv-notice')?.textContent.trim());
   check(`a manual check answers: ${ctx.updateNotice}`, notice === text(locale, ctx.updateNotice), notice);
   await shot();
 }
@@ -131,12 +131,12 @@ async function editProfile() {
     const made = await until(() => {
       const src = heroImage()?.getAttribute('src') ?? '';
       return src !== before && src.startsWith('data:image/webp;base64,') && shownAvatar(heroImage(), src) ? src : null;
-    }, 20000);
+    });
     check(`the ${file.kind} chosen through the picture button becomes a WebP avatar in the preview`, made,
       `${notice()} ${(heroImage()?.getAttribute('src') ?? '').slice(0, 40)}`);
     if (!made) return;
     form.querySelector('button[type=submit]').click();
-    const done = await until(() => document.querySelector('.kv-profile [role=status] .kv-notice-success'), 20000);
+    const done = await until(() => document.querySelector('.kv-profile [role=status] .kv-notice-success'));
     check(`saving the profile with the ${file.kind} reports success`, done, notice());
     saved = made;
   }
@@ -155,7 +155,7 @@ async function firstStart() {
   check('the welcome gate offers sign-in', signIn, document.body.innerText.slice(0, 200));
   if (!signIn) return;
   signIn.click();
-  const layout = await until(() => document.querySelector('.side-profile-name'), 30000);
+  const layout = await until(() => document.querySelector('.side-profile-name'));
   check('sign-in through the browser ends in the main layout', layout, document.body.innerText.slice(0, 300));
   if (!layout) return;
 
@@ -167,7 +167,7 @@ async function firstStart() {
   setField(document.getElementById('language'), 'uk');
   const switched = await until(() => h1() === text('uk', 'nav.settings'));
   check('choosing Українська in Settings switches the screen at once', switched, h1());
-  await until(() => rowsOf(cardTitled(text('uk', 'settings.diagnostics'))).length === 4, 20000);
+  await until(() => rowsOf(cardTitled(text('uk', 'settings.diagnostics'))).length === 4);
   checkLanguage('uk', 'after the switch');
   await shot();
 }
@@ -175,9 +175,9 @@ async function firstStart() {
 async function restart() {
   check('the stored language wins over the system one after a restart', document.documentElement.lang === 'uk',
     document.documentElement.lang);
-  const settings = await until(() => h1() === text('uk', 'nav.settings') && document.querySelector('.side-profile-name'), 30000);
+  const settings = await until(() => h1() === text('uk', 'nav.settings') && document.querySelector('.side-profile-name'));
   check('the restart opens Settings, the last section, signed in', settings, h1());
-  await until(() => rowsOf(cardTitled(text('uk', 'settings.diagnostics'))).length === 4, 20000);
+  await until(() => rowsOf(cardTitled(text('uk', 'settings.diagnostics'))).length === 4);
   checkLanguage('uk', 'after the restart');
 
   const account = cardTitled(text('uk', 'settings.account'));

@@ -45,15 +45,15 @@ check('the embedded page renders into #root', await waitForFirstRender(probe), f
 
 // 1. The interface's own round, watched from the main layout without an account.
 const installingWatch = watch(() => document.querySelector('.side-update-button[aria-busy=true]'));
-const guest = await until(() => buttonNamed(document, text('welcome.guest')), 30000);
+const guest = await until(() => buttonNamed(document, text('welcome.guest')));
 check('the gate offers to continue without an account', guest, document.body.innerText.slice(0, 200));
 guest?.click();
 check('the main layout opens without an account', await until(() => document.querySelector('.side-foot')),
   document.body.innerText.slice(0, 200));
-const shown = await until(() => card()?.querySelector('strong')?.textContent, 60000);
+const shown = await until(() => card()?.querySelector('strong')?.textContent);
 check('the automatic check puts the update card into the sidebar', shown === text('update.available', { version: ctx.version }),
   shown);
-const refusal = await until(() => card()?.querySelector('.side-update-error')?.textContent, 60000);
+const refusal = await until(() => card()?.querySelector('.side-update-error')?.textContent);
 check('the card showed the automatic install running, without a click', installingWatch.stop());
 check('the card shows the refusal of the installation', refusal === ctx.updateFailed, refusal);
 const roundEndedAt = Date.now();
@@ -70,7 +70,7 @@ const manualStartedAt = Date.now();
 const checkingWatch = watch(() => checkButton?.getAttribute('aria-busy') === 'true');
 const installAgainWatch = watch(() => document.querySelector('.side-update-button[aria-busy=true]'));
 checkButton?.click();
-const settled = await until(() => checkingWatch.held() && checkButton.getAttribute('aria-busy') !== 'true', 30000);
+const settled = await until(() => checkingWatch.held() && checkButton.getAttribute('aria-busy') !== 'true');
 checkingWatch.stop();
 check('a manual check runs and ends', settled);
 check('the manual check finds the same release', notices().some((notice) => notice.startsWith(offered)) &&

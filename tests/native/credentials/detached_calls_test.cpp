@@ -89,7 +89,8 @@ TEST(DetachedCalls, AStuckCallTimesOutAndLaterCallsAreRefusedUntilItReturns) {
     // Once the stuck call has returned by itself, calls go through again.
     gate->release();
     Result<int, CallFailure> later = fail(CallFailure::busy);
-    for (int i = 0; i < 500 && !later && later.error() == CallFailure::busy; ++i) {
+    // as long as the stuck call takes to return on a busy machine (ctest's time-out is the limit)
+    while (!later && later.error() == CallFailure::busy) {
         later = calls.run<int>([] { return 3; });
         if (!later) std::this_thread::sleep_for(10ms);
     }

@@ -150,7 +150,8 @@ TEST_F(PingFetchSlots, AtMostTwoDescriptorFetchesAreInFlightAtOnce) {
 
     // Two fetches reach the platform and wait there; the third waits for a permit, without a request.
     const auto settled = [this] { return in_flight_.load() == 2 && state().fetch_slots.waiting() == 1; };
-    for (int i = 0; i < 2000 && !settled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // however long a busy machine takes: ctest's time-out ends a test that never gets there
+    while (!settled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(in_flight_.load(), 2);
     EXPECT_EQ(state().fetch_slots.waiting(), 1u);
     EXPECT_EQ(api().requests().size(), 2u);

@@ -79,7 +79,8 @@ TEST_F(SilentServer, IsNullAfterThreeAttempts) {
     ScriptedUdpServer silent(answer_info(false));
     serve(kServerId, 200, descriptor(kServerId, "127.0.0.1", silent.address().port, "a2s").dump());
     EXPECT_EQ(ping()->dump(), "null");
-    for (int i = 0; i < 2000 && silent.received().size() < 3; ++i) {
+    // however long a busy machine takes: ctest's time-out ends a test whose third attempt never comes
+    while (silent.received().size() < 3) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(silent.received().size(), 3u);

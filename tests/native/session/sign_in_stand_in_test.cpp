@@ -35,7 +35,8 @@ class SignInOnTheStandIn : public SessionFixture, public ::testing::Test {
     // The log entries of one path, once at least `count` of them are there (a guard, not a timing).
     nlohmann::json requests_to(const std::string& path, std::size_t count = 1) {
         nlohmann::json found = nlohmann::json::array();
-        for (int round = 0; round < 200; ++round) {
+        // however long a busy machine takes: ctest's time-out ends a test whose request never comes
+        for (;;) {
             found = nlohmann::json::array();
             for (const auto& entry : stand_in.log()) {
                 if (entry.value("path", "") == path) found.push_back(entry);

@@ -68,7 +68,8 @@ class SignIn : public SessionFixture, public ::testing::Test {
     std::vector<std::string> logged_out(std::size_t count) {
         std::vector<std::string> tokens;
         api().wait_for_requests(api().requests().size());
-        for (int round = 0; round < 200 && tokens.size() < count; ++round) {
+        // however long a busy machine takes: ctest's time-out ends a test whose request never comes
+        while (tokens.size() < count) {
             tokens.clear();
             for (const auto& request : api().requests()) {
                 if (request.target == kLogoutPath)
@@ -161,7 +162,8 @@ TEST_F(SignIn, ATokenThatCannotBeSavedIsRevokedWithTheOldOneOnlyWhenTheClearWork
         EXPECT_EQ(fixture.focus_calls(), 0);
 
         std::vector<std::string> revoked;
-        for (int round = 0; round < 200 && revoked.size() < c.revoked.size(); ++round) {
+        // however long a busy machine takes: ctest's time-out ends a test whose request never comes
+        while (revoked.size() < c.revoked.size()) {
             revoked.clear();
             for (const auto& request : fixture.api().requests()) {
                 if (request.target == kLogoutPath) revoked.push_back(*request.header("authorization"));

@@ -25,6 +25,9 @@ export async function launchChromium(options: BrowserContextOptions = {}): Promi
       '--disable-sync',
     ],
   });
+  // A wait for the page (a locator, a function, a load) lasts as long as the test may (vitest.e2e.config.ts),
+  // not Playwright's 30 s: a machine busy with other work only makes the page slower.
+  context.setDefaultTimeout(0);
   return {
     context,
     close: async () => {

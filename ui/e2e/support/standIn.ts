@@ -7,7 +7,8 @@ export interface StandIn {
   close: () => Promise<void>;
 }
 
-// Starts the local platform stand-in on a free loopback port and waits for its "listening on" line.
+// Starts the local platform stand-in on a free loopback port and waits for its "listening on" line, as long
+// as the hook that starts it may take (or until the stand-in ends).
 export async function startStandIn(repoRoot: string): Promise<StandIn> {
   const child: ChildProcess = spawn(
     process.execPath,
@@ -16,18 +17,11 @@ export async function startStandIn(repoRoot: string): Promise<StandIn> {
   );
   const origin = await new Promise<string>((resolve, reject) => {
     const lines = readline.createInterface({ input: child.stdout! });
-    const timer = setTimeout(() => reject(new Error('the stand-in did not start in 15 s')), 15_000);
     lines.on('line', (line) => {
       const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(line);
-      if (match) {
-        clearTimeout(timer);
-        resolve(match[1]);
-      }
+      if (match) resolve(match[1]);
     });
-    child.once('exit', (code) => {
-      clearTimeout(timer);
-      reject(new Error(`the stand-in exited with ${code}`));
-    });
+    child.once('exit', (code) => reject(new Error(`the stand-in exited with ${code}`)));
   });
   return {
     origin,

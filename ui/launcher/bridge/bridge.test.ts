@@ -27,6 +27,14 @@ async function load(reply?: Reply, locale: 'uk' | 'en' | 'es' = 'en') {
   return { ...module, ApiError, sent, setLocale: store.setLocale };
 }
 
+// Where two long texts first part, with a few characters of each from there; null when they are the same.
+function firstDifference(got: string, expected: string) {
+  if (got === expected) return null;
+  let at = 0;
+  while (at < got.length && got[at] === expected[at]) at++;
+  return { at, got: got.slice(at, at + 12), expected: expected.slice(at, at + 12) };
+}
+
 const ok = (value: unknown) => ({ ok: true, value });
 const fail = (error: unknown) => ({ ok: false, error });
 
@@ -176,7 +184,9 @@ describe('wrappers in the app', () => {
     await expect(bridge.encodeAvatar(rgba)).resolves.toBe('data:image/webp;base64,UklGRg==');
     const { rgba: text } = sent[0].args as { rgba: string };
     expect(text).toHaveLength(349_528);
-    expect(new Uint8Array(Buffer.from(text, 'base64'))).toEqual(new Uint8Array(rgba.buffer));
+    // Node's own encoder writes the expected text; a deep comparison of the 262,144 decoded bytes would cost
+    // seconds (far more than the encoding), so the texts are compared and only where they part is shown.
+    expect(firstDifference(text, Buffer.from(rgba.buffer).toString('base64'))).toBeNull();
   });
 
   it('pass command errors through unchanged', async () => {

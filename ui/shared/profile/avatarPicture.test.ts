@@ -2,7 +2,7 @@ import { Blob as NodeBlob } from 'node:buffer';
 import { describe, expect, it, vi } from 'vitest';
 import { AVATAR_DATA_URL_PREFIX, AVATAR_MAX_CHARS, AVATAR_SIDE } from './avatarRules';
 import { checkAvatarImage } from './checkAvatarImage';
-import { cropAvatar, type PictureTools } from './cropAvatar';
+import { cropAvatar, type AvatarEncoder, type PictureTools } from './cropAvatar';
 
 // Picture headers, byte by byte, as the formats define them.
 const bytes = (...parts: (number[] | string)[]) =>
@@ -139,14 +139,14 @@ describe('cropAvatar', () => {
     const png256 = 'data:image/png;base64,iVBORw0KGgo=';
 
     it('hands the drawn 256 x 256 RGBA pixels to the encoder and keeps its WebP', async () => {
-      const encode = vi.fn(async () => webpUrl(12_000));
+      const encode = vi.fn<AvatarEncoder>(async () => webpUrl(12_000));
       const t = tools(800, 600, png256, encode);
       await expect(cropAvatar(file(png(800, 600)), t.fake)).resolves.toBe(webpUrl(12_000));
       expect(t.getImageData).toHaveBeenCalledWith(0, 0, 256, 256);
       expect(encode).toHaveBeenCalledTimes(1);
-      // the very pixels read back (a deep comparison of 262,144 values is what made this test slow)
-      expect(encode.mock.calls[0]).toEqual([expect.anything()]);
-      expect((encode.mock.calls[0] as unknown[])[0]).toBe(t.pixels);
+      // the very pixels the canvas gave: a deep comparison of 262,144 bytes would cost seconds
+      expect(encode.mock.calls[0]).toHaveLength(1);
+      expect(encode.mock.calls[0][0]).toBe(t.pixels);
       expect(t.pixels).toHaveLength(262_144);
       expect(t.picture.close).toHaveBeenCalledTimes(1);
     });
