@@ -16,9 +16,12 @@ await probe.postMessage({ op: 'rendered' });
 return { results: [], then: 'close' };`;
 
 // Browses as a guest, waits until the grid holds `size` cards and has painted, reports that moment, then
-// closes the window or (`then` "wait") leaves it open.
-export const fullCatalogScript = (size, then) => `
+// closes the window or (`then` "wait") leaves it open. `before` runs first, `after` once the moment is
+// reported (page script text; `after` may wait, and its `results` array is reported with the cards').
+export const fullCatalogScript = (size, then, { before = '', after = '' } = {}) => `
 const probe = window.webkit.messageHandlers.velkaProbe;
+const results = [];
+${before}
 const frame = () => new Promise((r) => requestAnimationFrame(r));
 let cards = 0;
 for (const end = Date.now() + 60000; Date.now() < end; await frame()) {
@@ -30,7 +33,8 @@ for (const end = Date.now() + 60000; Date.now() < end; await frame()) {
 await frame();
 await frame();
 await probe.postMessage({ op: 'rendered' });
-return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }], then: '${then}' };`;
+${after}
+return { results: [{ name: 'cards', ok: cards >= ${size}, detail: String(cards) }, ...results], then: '${then}' };`;
 
 // The environment that forces a rendering mode: "compositing" or "no-compositing" set the web view's
 // hardware-acceleration policy; "chosen" (or nothing) leaves the launcher's own pick.

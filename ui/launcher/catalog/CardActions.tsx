@@ -1,14 +1,14 @@
 import type { ServerListItem } from '../../shared/contract/servers';
 import { Button } from '../../shared/kit/Button';
 import { inApp } from '../bridge/inApp';
-import { canQuickPlay } from '../launch/eligibility';
+import { canQuickPlay, isPingable } from '../launch/eligibility';
 import { PingBadge } from '../launch/PingBadge';
-import type { PingValue } from '../launch/pingStore';
+import { usePing } from '../launch/usePings';
 import { useLocale } from '../locale/useLocale';
+import { fitToFigure } from './pingSlot';
 
 export interface CardActionsProps {
   server: ServerListItem;
-  ping: PingValue | undefined;
   saved: boolean;
   // this card's launch is running
   launching: boolean;
@@ -20,9 +20,19 @@ export interface CardActionsProps {
 
 // Play straight from the card when nothing calls for a caution; otherwise the way is through the
 // server's page, where the cautions are explained.
-export function CardActions({ server, ping, saved, launching, blocked, onPlay, openServer }: CardActionsProps) {
+export function CardActions({ server, saved, launching, blocked, onPlay, openServer }: CardActionsProps) {
   const { t, ui } = useLocale();
   const name = server.name;
+  // Subscribed here, not by the grid: a result draws this card's actions again and nothing else. The
+  // stored copy and servers that cannot be pinged show no figure, whatever an earlier measurement left
+  // (outside the app nothing is measured).
+  const stored = usePing(server.id);
+  const ping = !saved && isPingable(server) ? stored : undefined;
+  const figure = ping !== undefined && (
+    <span className="ping-slot" ref={fitToFigure}>
+      <PingBadge ms={ping} />
+    </span>
+  );
   if (!saved && canQuickPlay(server, inApp)) {
     return (
       <>
@@ -44,7 +54,7 @@ export function CardActions({ server, ping, saved, launching, blocked, onPlay, o
         >
           {t('catalog.details')}
         </Button>
-        <PingBadge ms={ping} />
+        {figure}
       </>
     );
   }
@@ -59,7 +69,7 @@ export function CardActions({ server, ping, saved, launching, blocked, onPlay, o
       >
         {server.isDemo ? t('catalog.details') : ui('server.details')}
       </Button>
-      <PingBadge ms={ping} />
+      {figure}
     </>
   );
 }

@@ -22,6 +22,28 @@ const native = vi.hoisted(() => ({ ping: vi.fn(), launch: vi.fn(), openSite: vi.
 vi.mock('../bridge/platformApi', () => ({ platformApi: api }));
 vi.mock('../bridge/bridge', () => ({ bridge: native }));
 vi.mock('../bridge/inApp', () => ({ inApp: true }));
+// What each ping result makes React draw again: the cards, and the latency figures with what they showed.
+const drawn = vi.hoisted(() => ({ cards: [] as string[], figures: [] as unknown[] }));
+vi.mock('../../shared/servers/ServerCard', async (load) => {
+  const actual = await load<typeof import('../../shared/servers/ServerCard')>();
+  return {
+    ...actual,
+    ServerCard: (props: Parameters<typeof actual.ServerCard>[0]) => {
+      drawn.cards.push(props.server.id);
+      return actual.ServerCard(props);
+    },
+  };
+});
+vi.mock('../launch/PingBadge', async (load) => {
+  const actual = await load<typeof import('../launch/PingBadge')>();
+  return {
+    ...actual,
+    PingBadge: (props: Parameters<typeof actual.PingBadge>[0]) => {
+      drawn.figures.push(props.ms);
+      return actual.PingBadge(props);
+    },
+  };
+});
 
 const flush = () => act(async () => {});
 
@@ -306,21 +328,85 @@ describe('the saved copy', () => {
   });
 });
 
-describe('sorted by ping', () => {
-  it('keeps the platform order until every pingable server has answered', async () => {
+describe('ping results', () => {
+  // ids of their own in each case: the page's ping store keeps what earlier cases measured
+  function answeringOnCall(prefix: string) {
     const answers: Record<string, (ms: number | null) => void> = {};
     native.ping.mockImplementation((id: string) => new Promise((resolve) => (answers[id] = resolve)));
-    // ids of their own: the page's ping store keeps what earlier cases measured
-    api.servers.list.mockResolvedValue(servers.map((server) => ({ ...server, id: `p${server.id}` })));
+    api.servers.list.mockResolvedValue(servers.map((server) => ({ ...server, id: `${prefix}${server.id}` })));
+    return answers;
+  }
+  const order = () => Array.from(document.querySelectorAll('.kv-server-title')).map((a) => a.textContent);
+  const figures = () => Array.from(document.querySelectorAll('.ping')).map((badge) => badge.textContent);
+
+  it('redraws the latency figure of the server measured and nothing else', async () => {
+    const answers = answeringOnCall('f');
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    drawn.cards = [];
+    drawn.figures = [];
+    await act(async () => answers.fb(12));
+    expect(drawn.figures).toEqual([12]);
+    expect(drawn.cards).toEqual([]);
+    await act(async () => answers.fa(null));
+    expect(drawn.figures).toEqual([12, null]);
+    expect(drawn.cards).toEqual([]);
+    expect(figures()).toEqual(['no reply', '12 ms, good ping']);
+    await act(async () => answers.fd(40));
+  });
+
+  it('shows no figure for a server that can no longer be pinged, whatever it measured before', async () => {
+    const answers = answeringOnCall('g');
+    render(<Harness session={sessionFixture()} />);
+    await flush();
+    await act(async () => {
+      answers.ga(12);
+      answers.gb(14);
+      answers.gd(16);
+    });
+    expect(figures()).toHaveLength(3);
+    const offline = servers.map((s) => ({ ...s, id: `g${s.id}`, status: { ...s.status, online: false } }));
+    api.servers.list.mockResolvedValue(offline);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Refresh' })));
+    await flush();
+    expect(figures()).toEqual([]);
+  });
+
+  it('keeps the platform order until every pingable server has answered', async () => {
+    const answers = answeringOnCall('p');
     render(<Harness session={sessionFixture()} initial={{ ...initialCatalogFilters, sort: 'ping' }} />);
     await flush();
-    const order = () => Array.from(document.querySelectorAll('.kv-server-title')).map((a) => a.textContent);
     expect(order()).toEqual(['Alpha', 'Beta', 'Demo one', 'Stale one']);
     await act(async () => answers.pb(12));
     await act(async () => answers.pa(80));
     expect(order()).toEqual(['Alpha', 'Beta', 'Demo one', 'Stale one']);
     await act(async () => answers.pd(null));
     expect(order()).toEqual(['Beta', 'Alpha', 'Stale one', 'Demo one']);
+  });
+
+  it('moves the cards once per round of measurements, when its last result is in', async () => {
+    vi.useFakeTimers();
+    const answers = answeringOnCall('r');
+    render(<Harness session={sessionFixture()} initial={{ ...initialCatalogFilters, sort: 'ping' }} />);
+    await flush();
+    await act(async () => {
+      answers.ra(10);
+      answers.rb(20);
+      answers.rd(30);
+    });
+    expect(order()).toEqual(['Alpha', 'Beta', 'Stale one', 'Demo one']);
+
+    // the next round: each result alone would reorder the cards
+    await act(async () => void vi.advanceTimersByTime(60_000));
+    expect(native.ping).toHaveBeenCalledTimes(6);
+    await act(async () => answers.rd(5));
+    expect(order()).toEqual(['Alpha', 'Beta', 'Stale one', 'Demo one']);
+    await act(async () => answers.rb(7));
+    expect(order()).toEqual(['Alpha', 'Beta', 'Stale one', 'Demo one']);
+    // the figures follow each result all the same
+    expect(figures()).toEqual(['10 ms, good ping', '7 ms, good ping', '5 ms, good ping']);
+    await act(async () => answers.ra(9));
+    expect(order()).toEqual(['Stale one', 'Beta', 'Alpha', 'Demo one']);
   });
 });
 

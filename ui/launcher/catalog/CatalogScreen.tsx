@@ -29,6 +29,7 @@ export function CatalogScreen({ session, filters, setFilters }: CatalogScreenPro
   const { list, unfiltered } = useCatalogList(filters, session.me?.id ?? null);
   const data = list.data;
   const byPing = filters.sort === 'ping';
+  // the cards move once per round of measurements, when its last result is in
   const pings = usePings(data ?? [], byPing);
   const ordered = usePingOrder(data ?? [], pings, byPing);
 

@@ -1,14 +1,12 @@
 import { memo } from 'react';
 import type { ServerListItem } from '../../shared/contract/servers';
 import { ServerCard } from '../../shared/servers/ServerCard';
-import type { PingValue } from '../launch/pingStore';
 import { useLocale } from '../locale/useLocale';
 import { AppLink } from './AppLink';
 import { CardActions } from './CardActions';
 
 export interface GridCardProps {
   server: ServerListItem;
-  ping: PingValue | undefined;
   saved: boolean;
   favoriteBusy: boolean;
   launching: boolean;
@@ -18,7 +16,8 @@ export interface GridCardProps {
   openServer: (server: ServerListItem) => void;
 }
 
-// One card of the grid. Pings arrive one server at a time; only the card whose figure changed draws again.
+// One card of the grid. It draws again only when its own props change; its latency figure follows the
+// server's results by itself (CardActions).
 export const GridCard = memo(function GridCard(props: GridCardProps) {
   const { locale, ui } = useLocale();
   const { server } = props;
@@ -34,7 +33,6 @@ export const GridCard = memo(function GridCard(props: GridCardProps) {
       actions={
         <CardActions
           server={server}
-          ping={props.ping}
           saved={props.saved}
           launching={props.launching}
           blocked={props.blocked}

@@ -22,7 +22,8 @@ export interface ServerGridProps {
 export function ServerGrid({ list, session, onFavoriteChange, saved = false }: ServerGridProps) {
   const favorites = useFavoriteToggle(session, onFavoriteChange, list);
   const launcher = useLauncher();
-  const pings = usePings(list, !saved);
+  // Measures the list; each card reads its own results (CardActions), so a result redraws one figure.
+  usePings(list, !saved);
   const { go } = session;
   const navigate = useCallback((href: string) => go({ name: 'server', slug: href.slice(1) }), [go]);
   const openServer = useCallback((server: ServerListItem) => go({ name: 'server', slug: server.slug }), [go]);
@@ -36,7 +37,6 @@ export function ServerGrid({ list, session, onFavoriteChange, saved = false }: S
           <GridCard
             key={server.id}
             server={server}
-            ping={pings.get(server.id)}
             saved={saved}
             favoriteBusy={favorites.busy.has(server.id)}
             launching={launcher.busyId === server.id}

@@ -7,10 +7,6 @@ import type { PingValue } from '../launch/pingStore';
 export const NO_NUMBER_KEY = 2 ** 53 - 2;
 export const NOT_PINGABLE_KEY = 2 ** 53 - 1;
 
-export function listKey(list: readonly Pick<ServerListItem, 'id'>[]): string {
-  return list.map((server) => server.id).join(',');
-}
-
 // The ids in latency order, or null while some pingable server has no result yet. The sort is stable:
 // equal keys keep the platform's order.
 export function pingOrder(list: readonly ServerListItem[], pings: ReadonlyMap<string, PingValue>): string[] | null {

@@ -1,24 +1,15 @@
-import { useRef } from 'react';
 import type { ServerListItem } from '../../shared/contract/servers';
 import type { PingValue } from '../launch/pingStore';
-import { inOrder, listKey, pingOrder } from './pingOrder';
+import { inOrder, pingOrder } from './pingOrder';
 
-interface OrderRecord {
-  key: string;
-  ids: string[];
-}
-
-// The list in latency order once every pingable server has a result, recomputed as results change; until
-// then (or for another list) the platform's order.
+// The list in latency order once every pingable server has a result; until then the platform's order.
+// The results are those of the last round of measurements that ended (usePings), so the order is made
+// again from the data shown, and the cards move once per round, not with each result.
 export function usePingOrder(
   list: readonly ServerListItem[],
   pings: ReadonlyMap<string, PingValue>,
   active: boolean,
 ): readonly ServerListItem[] {
-  const record = useRef<OrderRecord | null>(null);
-  if (!active) return list;
-  const key = listKey(list);
-  const ids = pingOrder(list, pings);
-  if (ids) record.current = { key, ids };
-  return record.current?.key === key ? inOrder(list, record.current.ids) : list;
+  const ids = active ? pingOrder(list, pings) : null;
+  return ids ? inOrder(list, ids) : list;
 }

@@ -15,4 +15,4 @@ export { PingBadge, type PingBadgeProps } from './PingBadge';
 export { measurePing, pingTone, storedPing, type PingCacheEntry, type PingTone, type PingValue } from './pingStore';
 export { ReadinessList, type ReadinessListProps } from './ReadinessList';
 export { useLauncher, type LastLaunch, type LaunchedServer, type LaunchState } from './useLauncher';
-export { PING_FRESH_MS, PING_PASS_MS, usePings } from './usePings';
+export { PING_FRESH_MS, PING_PASS_MS, usePing, usePings } from './usePings';

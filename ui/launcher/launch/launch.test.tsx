@@ -7,7 +7,7 @@ import { canQuickPlay, isPingable, isServerFull, launchEligibility, type Eligibi
 import { LaunchPanel } from './LaunchPanel';
 import { LaunchResult } from './LaunchResult';
 import { PingBadge } from './PingBadge';
-import { measurePing, pingTone, storedPing } from './pingStore';
+import { measurePing, pingStoreVersion, pingTone, storedPing } from './pingStore';
 import { useLauncher, type LastLaunch } from './useLauncher';
 import { usePings } from './usePings';
 
@@ -126,6 +126,20 @@ describe('pings', () => {
     await expect(measurePing('dedup')).resolves.toBeNull();
     expect(native.ping).toHaveBeenCalledTimes(2);
     vi.restoreAllMocks();
+  });
+
+  // What reads many servers at once (an order by latency) must change once per round, not per result.
+  it('moves its version once the last measurement in flight has ended', async () => {
+    const replies = { 'n-a': deferred<number | null>(), 'n-b': deferred<number | null>() };
+    native.ping.mockImplementation((id) => replies[id as keyof typeof replies].promise);
+    const before = pingStoreVersion();
+    const both = [measurePing('n-a'), measurePing('n-b')];
+    replies['n-a'].resolve(20);
+    await both[0];
+    expect([pingStoreVersion(), storedPing('n-a')?.ms]).toEqual([before, 20]);
+    replies['n-b'].resolve(null);
+    await both[1];
+    expect(pingStoreVersion()).toBe(before + 1);
   });
 
   it('stores a failed measurement as unknown', async () => {

@@ -14,13 +14,14 @@ export interface PingCacheEntry {
 const results = new Map<string, PingCacheEntry>();
 const inFlight = new Map<string, Promise<PingValue>>();
 const listeners = new Set<() => void>();
+// Changes when a round of measurements is over, not with each result: what reads many servers at once
+// draws again once per round, while each server's own figure follows its results (usePing).
 let version = 0;
 
 export function storedPing(serverId: string): PingCacheEntry | undefined {
   return results.get(serverId);
 }
 
-// Changes whenever a result is stored; hooks re-render on it.
 export function pingStoreVersion(): number {
   return version;
 }
@@ -37,19 +38,14 @@ export function measurePing(serverId: string): Promise<PingValue> {
   const running = inFlight.get(serverId);
   if (running) return running;
   const at = Date.now();
-  const measurement = bridge
-    .ping(serverId)
-    .then(
-      (ms): PingValue => ms,
-      (): PingValue => 'unknown',
-    )
-    .then((ms) => {
-      results.set(serverId, { ms, at });
-      inFlight.delete(serverId);
-      version++;
-      for (const listener of [...listeners]) listener();
-      return ms;
-    });
+  const store = (ms: PingValue) => {
+    results.set(serverId, { ms, at });
+    inFlight.delete(serverId);
+    if (inFlight.size === 0) version++;
+    for (const listener of [...listeners]) listener();
+    return ms;
+  };
+  const measurement = bridge.ping(serverId).then(store, () => store('unknown'));
   inFlight.set(serverId, measurement);
   return measurement;
 }

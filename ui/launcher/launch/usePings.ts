@@ -9,8 +9,10 @@ export const PING_PASS_MS = 60_000;
 
 type Pingable = Pick<ServerListItem, 'id' | 'isDemo' | 'status'>;
 
-// The latest stored result of each pingable server of the list; a server without one has no entry. Older
-// results stay shown while a new measurement runs.
+// The latest stored result of each pingable server of the list as it stood when the last round of
+// measurements ended (an order made from it moves the cards once per round); a server without one has no
+// entry. Older results stay shown while a new measurement runs. A figure of one server follows each of its
+// results through usePing instead.
 export function usePings(list: readonly Pingable[], enabled = true): ReadonlyMap<string, PingValue> {
   const ids = enabled && inApp ? list.filter(isPingable).map((s) => s.id) : [];
   // the same set of servers in another order needs no new pass
@@ -45,6 +47,11 @@ export function usePings(list: readonly Pingable[], enabled = true): ReadonlyMap
       if (entry) pings.set(id, entry.ms);
     }
     return pings;
-    // eslint-disable-next-line react-hooks/exhaustive-deps -- version: a new result was stored
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- version: a round of results has ended
   }, [key, version]);
+}
+
+// The latest stored result of one server, for its figure: it draws again for that server's results alone.
+export function usePing(serverId: string): PingValue | undefined {
+  return useSyncExternalStore(subscribePings, () => storedPing(serverId)?.ms);
 }
