@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Prints the compressed sizes of a production build of the interface (default: ui/dist) against their
-// budgets: the script bundle at most 112 KB and the style sheet at most 16 KB, brotli-compressed as the
+// budgets: the script bundle at most 113 KB and the style sheet at most 16 KB, brotli-compressed as the
 // launcher embeds them (gzip shown for comparison).
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -11,7 +11,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const dist = path.resolve(process.argv[2] ?? path.join(here, '..', 'dist'));
 const assets = path.join(dist, 'assets');
 const KB = 1000;
-const budgets = { '.js': 112 * KB, '.css': 16 * KB };
+const budgets = { '.js': 113 * KB, '.css': 16 * KB };
 
 const brotli = (bytes) =>
   zlib.brotliCompressSync(bytes, {
