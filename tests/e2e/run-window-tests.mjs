@@ -50,7 +50,14 @@ const scenarios = [
   },
   { name: 'foreign origin', script: 'foreign.js', closedBy: 'the probe', env: {}, language: 'en-US' },
   // Sustained traffic on the channel: every call answered and the process still whole at the end.
-  { name: 'channel stress', script: 'channel-stress.js', closedBy: 'the probe', env: {}, language: 'en-US' },
+  {
+    name: 'channel stress',
+    script: 'channel-stress.js',
+    closedBy: 'the probe',
+    env: {},
+    language: 'en-US',
+    detail: { calls: Number(process.env.VELKA_CHANNEL_STRESS_CALLS) || 100_000 },
+  },
   {
     name: 'invalid build configuration',
     program: invalidConfigProbe,
