@@ -27,7 +27,9 @@ const sideButtons = () => [...document.querySelectorAll('.side nav button')];
 const buttonNamed = (scope, name) => [...(scope?.querySelectorAll('button') ?? [])].find((b) => b.textContent.trim() === name);
 const cards = () => [...document.querySelectorAll('article.kv-server')];
 const cardNamed = (name) => cards().find((card) => card.querySelector('.kv-server-title')?.textContent.trim() === name);
-const sectionTitled = (title) => [...document.querySelectorAll('main section')].find((s) => s.querySelector('h2')?.textContent === title);
+// The card a heading titles: the scrolling area around the screen is a named section too, so the nearest one.
+const sectionTitled = (title) =>
+  [...document.querySelectorAll('main section h2')].find((h) => h.textContent === title)?.closest('section');
 const history = () => sectionTitled('Order history');
 const cartCard = () => sectionTitled('Cart');
 const stale = (scope = main()) =>
@@ -242,7 +244,7 @@ async function profile() {
   };
   const sideName = () => document.querySelector('.side-profile-name')?.textContent ?? '';
   const heroName = () => document.querySelector('.kv-profile-identity-copy h2')?.textContent ?? '';
-  const status = () => document.querySelector('.kv-profile-actions > span')?.textContent ?? '';
+  const status = () => document.querySelector('.kv-profile-actions > p')?.textContent ?? '';
 
   // Saves the platform did not make, or that the launcher could not read back: the edit stays with the
   // error, and the sidebar keeps what it showed.
