@@ -27,6 +27,12 @@ list(JOIN _velka_sanitize "," _velka_sanitize)
 if(_velka_sanitize)
   add_compile_options(-fsanitize=${_velka_sanitize} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${_velka_sanitize})
+  # An executable exports its copy of an inline member function (a standard library template's, say)
+  # when a shared library it links defines the same one, and the dynamic linker then sends the library's
+  # own calls to that copy. JavaScriptCore, built without RTTI, releases its std::shared_ptr objects
+  # through our instrumented shared_ptr code that way, and UndefinedBehaviorSanitizer's "vptr" check then
+  # fails on its control blocks, which carry no type information ("invalid vptr"). Our copies stay ours.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND _velka_sanitize MATCHES "undefined")
     add_compile_options(-fno-sanitize=function)
   endif()
