@@ -56,7 +56,7 @@ const scenarios = [
     closedBy: 'the probe',
     env: {},
     language: 'en-US',
-    detail: { calls: Number(process.env.VELKA_CHANNEL_STRESS_CALLS) || 100_000 },
+    calls: Number(process.env.VELKA_CHANNEL_STRESS_CALLS) || 100_000,
   },
   {
     name: 'invalid build configuration',
@@ -107,6 +107,7 @@ async function runScenario(scenario, counter) {
         description,
         language: scenario.language,
         detail: scenario.detail,
+        calls: scenario.calls,
       }),
     });
     const run = startLauncher(scenario.program ?? probe, env, guardMs);

@@ -2,7 +2,7 @@
 // signal, cancel_sign_in later from a worker. Every call must get its reply envelope, and the runner's
 // exit check shows that the process lived through it. Reply values made in a script context other than
 // WebKit's own corrupted the heap after some tens of thousands of calls, hence the count (context:
-// {detail: {calls}}).
+// {calls}).
 const probe = window.webkit.messageHandlers.velkaProbe;
 const results = [];
 const check = (name, ok, detail = '') => results.push({ name, ok: Boolean(ok), detail: String(detail) });
@@ -26,6 +26,6 @@ async function stress(cmd, total, concurrency) {
 }
 
 check('the embedded page renders into #root', await waitForFirstRender(probe), firstRenderStall);
-await stress('app_info', JSON.parse(context).detail.calls, 20);
+await stress('app_info', JSON.parse(context).calls, 20);
 await stress('cancel_sign_in', 5000, 20);
 return { results, then: 'close' };
