@@ -9,46 +9,13 @@
 #
 # SECONDS (default 20): how long to wait for the window's page and, with CARDS, for that many cards in its
 # tree (the tree follows the page a moment later); after that the last reading is printed as it is.
-import json
 import sys
-import time
 
-import gi
+# launcher_tree pins the AT-SPI version, so it comes before the gi import.
+from launcher_tree import children, own_text, print_reading
+from gi.repository import Atspi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-
-APP_PREFIX = "velka-launcher"
-# A child object inside a text stands in the text as this character.
-OBJECT_MARK = "\ufffc"
 BUTTONS = (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON)
-
-
-def children(node):
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield child
-
-
-def find(node, roles, depth=0, limit=64):
-    """The first node under node (itself included) with one of the roles, depth first."""
-    if node.get_role() in roles:
-        return node
-    if depth >= limit:
-        return None
-    for child in children(node):
-        found = find(child, roles, depth + 1, limit)
-        if found is not None:
-            return found
-    return None
-
-
-def own_text(node):
-    text = node.get_text_iface()
-    if text is None:
-        return ""
-    return text.get_text(0, text.get_character_count()).replace(OBJECT_MARK, " ")
 
 
 def read_card(article):
@@ -79,38 +46,11 @@ def articles(node, found):
     return found
 
 
-def read():
-    desktop = Atspi.get_desktop(0)
-    for app in children(desktop):
-        if not (app.get_name() or "").startswith(APP_PREFIX):
-            continue
-        document = find(app, (Atspi.Role.DOCUMENT_WEB, Atspi.Role.DOCUMENT_FRAME), limit=8)
-        if document is None:
-            return None
-        return {"cards": [read_card(article) for article in articles(document, [])]}
-    return None
-
-
 def main():
-    limit = float(sys.argv[1]) if len(sys.argv) > 1 else 20.0
+    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 20.0
     cards = int(sys.argv[2]) if len(sys.argv) > 2 else 0
-    deadline = time.monotonic() + limit
-    Atspi.set_timeout(5000, -1)
-    last = {"error": "no accessible launcher window with a page"}
-    while True:
-        try:
-            found = read()
-            if found is not None:
-                last = found
-                if len(found["cards"]) >= cards:
-                    break
-        except GLib.Error as error:  # the tree changed under the walk: read it again
-            last = {"error": error.message}
-        if time.monotonic() >= deadline:
-            break
-        time.sleep(0.2)
-    print(json.dumps(last))
-    return 1 if "error" in last else 0
+    return print_reading(lambda document: {"cards": [read_card(article) for article in articles(document, [])]},
+                         lambda found: len(found["cards"]) >= cards, seconds)
 
 
 sys.exit(main())
