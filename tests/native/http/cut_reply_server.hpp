@@ -3,8 +3,8 @@
 // request on each connection in full and keeps the connection alive, and answers any later request on
 // it with a set run of bytes (a status line cut short, say) and then closes the connection.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "loopback_connections.hpp"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,38 +27,13 @@ class CutReplyServer {
         std::size_t connection = 0;  // from 1, in the order accepted
     };
 
-    explicit CutReplyServer(std::string cut) : cut_(std::move(cut)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("cut reply server: no listener");
-        }
-        port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { accept_all(); });
-    }
-
-    ~CutReplyServer() {
-        ::shutdown(listener_, SHUT_RDWR);  // ends the blocked accept
-        acceptor_.join();
-        {
-            std::lock_guard lock(mutex_);
-            for (const int connection : open_) ::shutdown(connection, SHUT_RDWR);
-        }
-        for (auto& server : servers_) server.join();
-        for (const int connection : open_) ::close(connection);
-        ::close(listener_);
-    }
+    explicit CutReplyServer(std::string cut) : cut_(std::move(cut)) {}
 
     CutReplyServer(const CutReplyServer&) = delete;
     CutReplyServer& operator=(const CutReplyServer&) = delete;
 
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(connections_.port()) + path;
     }
 
     std::vector<Arrival> arrivals() const {
@@ -67,16 +42,6 @@ class CutReplyServer {
     }
 
   private:
-    void accept_all() {
-        for (std::size_t number = 1;; ++number) {
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) return;
-            std::lock_guard lock(mutex_);
-            open_.push_back(connection);
-            servers_.emplace_back([this, connection, number] { serve(connection, number); });
-        }
-    }
-
     // Reads requests (head, and a body of Content-Length bytes) until the connection ends.
     void serve(int connection, std::size_t number) {
         std::string buffer;
@@ -130,13 +95,11 @@ class CutReplyServer {
     }
 
     const std::string cut_;
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
-    std::thread acceptor_;
     mutable std::mutex mutex_;
-    std::vector<int> open_;             // guarded by mutex_
-    std::vector<std::thread> servers_;  // guarded by mutex_
-    std::vector<Arrival> arrivals_;     // guarded by mutex_
+    std::vector<Arrival> arrivals_;  // guarded by mutex_
+    // last: its threads use the members above, so they end before those go
+    LoopbackConnections connections_{
+        "cut reply server", [this](int connection, std::size_t number) { serve(connection, number); }};
 };
 
 }  // namespace velka::net::testing

@@ -3,6 +3,8 @@
 // SYN, so a connect to it stays half-open until the client gives up, as with a host whose SYNs are
 // dropped or a server whose listen queue is full.
 
+#include "loopback_connections.hpp"
+
 #include "support/test_http_server.hpp"
 
 #include <arpa/inet.h>
@@ -28,15 +30,7 @@ namespace velka::net::testing {
 class FullListener {
   public:
     FullListener() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        address_.sin_family = AF_INET;
-        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address_;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address_), length) != 0 ||
-            ::listen(listener_, 0) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address_), &length) != 0) {
-            throw std::runtime_error("full listener: no listener");
-        }
+        listener_ = listen_on_loopback(0, address_, "full listener");
         // Connections join the accept queue until it holds more than its backlog; then it is full.
         while (!full()) {
             fill_one();

@@ -7,13 +7,12 @@
 
 #include "support/test_certificates.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "loopback_connections.hpp"
+
 #include <openssl/ssl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -50,31 +49,10 @@ class TlsGoodbyeServer {
             SSL_CTX_free(context_);
             throw std::runtime_error("TLS goodbye server: no TLS context");
         }
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            SSL_CTX_free(context_);
-            throw std::runtime_error("TLS goodbye server: no listener");
-        }
-        port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { accept_all(); });
     }
 
     ~TlsGoodbyeServer() {
-        ::shutdown(listener_, SHUT_RDWR);  // ends the blocked accept
-        acceptor_.join();
-        {
-            std::lock_guard lock(mutex_);
-            for (const int connection : open_) ::shutdown(connection, SHUT_RDWR);
-        }
-        for (auto& server : servers_) server.join();
-        for (const int connection : open_) ::close(connection);
-        ::close(listener_);
+        connections_.stop();  // the connections use the context
         SSL_CTX_free(context_);
     }
 
@@ -82,11 +60,11 @@ class TlsGoodbyeServer {
     TlsGoodbyeServer& operator=(const TlsGoodbyeServer&) = delete;
 
     std::string url(const std::string& path) const {
-        return "https://" + host_ + ":" + std::to_string(port_) + path;
+        return "https://" + host_ + ":" + std::to_string(connections_.port()) + path;
     }
     // libcurl's CONNECT_TO form: the certificate's host on 127.0.0.1.
     std::string connect_to_entry() const {
-        const std::string port = std::to_string(port_);
+        const std::string port = std::to_string(connections_.port());
         return host_ + ":" + port + ":127.0.0.1:" + port;
     }
 
@@ -96,16 +74,6 @@ class TlsGoodbyeServer {
     }
 
   private:
-    void accept_all() {
-        for (std::size_t number = 1;; ++number) {
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) return;
-            std::lock_guard lock(mutex_);
-            open_.push_back(connection);
-            servers_.emplace_back([this, connection, number] { serve(connection, number); });
-        }
-    }
-
     void serve(int connection, std::size_t number) {
         // OpenSSL writes with write(): a client that went away must not end the test process.
         sigset_t pipe;
@@ -175,13 +143,11 @@ class TlsGoodbyeServer {
     const std::string host_;
     const Goodbye goodbye_;
     SSL_CTX* context_ = nullptr;
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
-    std::thread acceptor_;
     mutable std::mutex mutex_;
-    std::vector<int> open_;             // guarded by mutex_
-    std::vector<std::thread> servers_;  // guarded by mutex_
-    std::vector<Arrival> arrivals_;     // guarded by mutex_
+    std::vector<Arrival> arrivals_;  // guarded by mutex_
+    // last: its threads use the members above, so they end before those go
+    LoopbackConnections connections_{
+        "TLS goodbye server", [this](int connection, std::size_t number) { serve(connection, number); }};
 };
 
 }  // namespace velka::net::testing
